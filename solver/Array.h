@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdlib>
+#include <type_traits>
+
+// The storage policy of Array: plain runtime allocation. Tests substitute a policy that fails on demand.
+struct MallocStorage {
+    static void* allocate(std::size_t bytes) { return std::malloc(bytes); }
+    static void* reallocate(void* block, std::size_t bytes) { return std::realloc(block, bytes); }
+    static void release(void* block) { std::free(block); }
+};
+
+// The element an out-of-range read returns. Record types whose fallback carries a meaning for their
+// readers (the no-contact record, the no-intersection record) specialise this next to their definition.
+template <typename T> struct ArrayFallback {
+    static constexpr T value() { return T{}; }
+};
+
+// Growable list of plain records, one of many per vertex, edge or triangle in the collision code. It never
+// throws and never stops the program: a failed growth drops the appended element, and a read outside the
+// list yields the fallback element. Elements are moved bit for bit by the allocator.
+template <typename T, typename Storage = MallocStorage> class Array {
+    static_assert(std::is_trivially_copyable_v<T>, "Array moves its elements bit for bit");
+
+public:
+    static constexpr int kInitialCapacity = 5;
+
+    Array() : items_(static_cast<T*>(Storage::allocate(sizeof(T) * kInitialCapacity))) {
+        capacity_ = items_ ? kInitialCapacity : 0;
+    }
+    Array(const Array&) = delete;
+    Array& operator=(const Array&) = delete;
+    virtual ~Array() { Storage::release(items_); }
+
+    int count() const { return count_; }
+    int capacity() const { return capacity_; }
+    T* items() { return items_; }
+    const T* items() const { return items_; }
+
+    const T& fallback() const { return fallback_; }
+    void setFallback(const T& value) { fallback_ = value; }
+
+    void append(const T& value) {
+        if (count_ == capacity_) {
+            const int grown = capacity_ <= 0 ? kInitialCapacity : 2 * capacity_;
+            T* block = static_cast<T*>(Storage::reallocate(items_, sizeof(T) * grown));
+            if (!block) {
+                return;
+            }
+            items_ = block;
+            capacity_ = grown;
+        }
+        items_[count_++] = value;
+    }
+
+    // Empties the list and gives back memory beyond the initial block, so that a vertex that once had
+    // many contacts does not keep them for the rest of the simulation.
+    void reset() {
+        count_ = 0;
+        if (capacity_ > kInitialCapacity) {
+            T* block = static_cast<T*>(Storage::reallocate(items_, sizeof(T) * kInitialCapacity));
+            if (block) {
+                items_ = block;
+                capacity_ = kInitialCapacity;
+            }
+        }
+    }
+
+    const T& at(int index) const { return contains(index) ? items_[index] : fallback_; }
+    T& at(int index) { return contains(index) ? items_[index] : fallback_; }
+    const T& last() const { return at(count_ - 1); }
+    T& last() { return at(count_ - 1); }
+
+private:
+    bool contains(int index) const { return items_ && index >= 0 && index < count_; }
+
+    int count_ = 0;
+    int capacity_ = 0;
+    T* items_ = nullptr;
+    T fallback_ = ArrayFallback<T>::value();
+};

@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "solver/AlignedArray.h"
+#include "solver/Array.h"
+#include "solver/BlockEntry.h"
+#include "solver/MaterialArrays.h"
+#include "solver/Matrix3.h"
+#include "solver/SolverParameters.h"
+#include "solver/collision/ColliderSet.h"
+#include "solver/collision/CollisionHandler.h"
+#include "solver/collision/SelfCollisionDetector.h"
+#include "solver/wfInterrupt.h"
+
+// The neighbours of one vertex that share a static matrix block with it, and the block entry of each.
+struct NeighbourList {
+    std::vector<int> neighbours;
+    std::vector<int> blockIndices;
+};
+
+// The simulation core: the whole state of one simulation of one or more merged cloths. It is a plain
+// object of arrays; the facade wfSolverAPI is its only door, and the stages that read and write the arrays
+// are its methods, so the arrays are open to them and to the tests that check them.
+//
+// Counts: N vertices, T triangles, E edges, B bend elements (one per face pair). A "3N vector" is a flat
+// array of x, y, z per vertex, indexed by the global vertex number of the merged mesh.
+class ClothSolver {
+public:
+    ClothSolver();
+    ~ClothSolver();
+    ClothSolver(const ClothSolver&) = delete;
+    ClothSolver& operator=(const ClothSolver&) = delete;
+
+    void setParameters(const SolverParameters& settings) { parameters = settings; }
+    void setTimeStep(double h);
+
+    // Sizes every per-element array for the current counts. Throws std::bad_alloc when memory runs out;
+    // the caller then releases what was allocated.
+    void allocateArrays();
+    // Releases everything allocateArrays allocated, the block entries and the compressed matrix arrays.
+    void releaseArrays();
+
+    // Interrupt in use (lent, not owned) and the one that never interrupts.
+    wfInterrupt* interrupt = nullptr;
+    wfInterrupt defaultInterrupt;
+
+    bool interpolateInputs = false;
+    SolverParameters parameters;
+    MaterialArrays materials;
+
+    SelfCollisionDetector detector;
+    CollisionHandler handler;
+
+    // Scratch lists of the self-contact term.
+    std::unique_ptr<Array<unsigned>[]> vertexContactTriangles;
+    std::unique_ptr<Array<unsigned>[]> edgeContactEdges;
+    std::unique_ptr<Array<unsigned>[]> shortSpringPartners;
+
+    // h in seconds, 2h/3 and 4h^2/9, always set together.
+    double timeStep = 1.0 / 90.0;
+    double dampingCoefficient = 1.0 / 135.0;
+    double stiffnessCoefficient = 1.0 / 18225.0;
+
+    // Frame stamps of the current state and of the six input kinds.
+    int currentFrame = -1;
+    int contactStateFrame = -2;
+    int constraintFrame = -2;
+    int springFrame = -2;
+    int fieldFrame = -2;
+    int goalFrame = -2;
+    int restShapeFrame = -2;
+
+    // Rotation counter of the position and velocity buffers.
+    int bufferIndex = 0;
+
+    int dofCount = 0;
+    int vertexCount = 0;
+    int triangleCount = 0;
+    int bendCount = 0;
+    int edgeCount = 0;
+    int freeVertexCount = 0;
+    int freeDofCount = 0;
+
+    // Per vertex: the triangles that use it, and its matrix neighbours.
+    std::vector<std::vector<int>> vertexTriangles;
+    std::vector<NeighbourList> neighbourLists;
+
+    std::vector<double> restArea;
+
+    // Three 3N vectors each; the roles previous, current and next rotate through them.
+    std::vector<double> velocityBuffers[3];
+    std::vector<double> positionBuffers[3];
+
+    std::vector<int> triangles;     // T x 3
+    std::vector<int> edges;         // E x 2
+    std::vector<int> bendElements;  // B x 6: opposite 1, hinge 0, hinge 1, opposite 2, triangle 1, triangle 2
+    std::vector<int> triangleEdges; // T x 3
+    std::vector<int> edgeTriangles; // E x 2, -1 where an edge has fewer than two triangles
+    std::vector<int> trianglePatterns;
+    std::vector<int> vertexCloth;
+    std::vector<double> restInverse; // T x 4: inverse of the 2x2 rest metric, row by row
+
+    std::vector<double> faceNormals; // T x 3
+    std::vector<double> force;
+    std::vector<double> constrainedPositions;
+
+    // Work vectors of the linear solve, 3N each; of the reduced ones only the first 3n entries are used.
+    AlignedArray<double> preconditionedResidual;
+    AlignedArray<double> searchDirection;
+    AlignedArray<double> directionProduct;
+    AlignedArray<double> reducedResidual;
+    AlignedArray<double> fullRhs;
+    // The position change of every vertex in the last step, and the warm start of the next solve.
+    AlignedArray<double> fullSolution;
+    AlignedArray<double> reducedRhs;
+    AlignedArray<double> reducedSolution;
+
+    std::vector<Matrix3> diagonalBlocks;
+    std::vector<Matrix3> preconditionerBlocks;
+    std::vector<double> contactFriction;
+    double referenceAcceleration[3] = {0.0, 0.0, 0.0};
+    std::vector<double> strain;
+
+    int previousBuffer = 0;
+    int currentBuffer = 1;
+    int nextBuffer = 2;
+
+    // Off-diagonal blocks: the static entries of the cloth's own pairs, then the dynamic ones of the step.
+    BlockEntry* blockEntries = nullptr;
+    int blockEntryCount = 0;
+    int blockEntryCapacity = 0;
+    int staticBlockEntryCount = 0;
+
+    // Compressed block rows of the reduced system of the step.
+    std::vector<std::vector<std::pair<int, int>>> rowEntries;
+    AlignedArray<double> bsrValues;
+    AlignedArray<int> bsrColumns;
+    AlignedArray<int> bsrRowIndex;
+
+    std::vector<int> bendBlockIndices;     // B x 6
+    std::vector<int> triangleBlockIndices; // T x 3
+
+    std::vector<double> bendRestAngles; // radians, changed by plasticity
+    std::vector<double> contactCorrection;
+
+    // Element groups without shared vertices, so element loops can add into shared blocks in parallel.
+    std::vector<std::vector<int>> bendGroups;
+    std::vector<std::vector<int>> triangleGroups;
+
+    // Weight maps.
+    std::vector<double> airDragMap;            // T
+    std::vector<double> densityMap;            // N
+    std::vector<double> stretchMap;            // T
+    std::vector<double> compressionMap;        // T
+    std::vector<double> stretchDampMap;        // T
+    std::vector<double> shearMap;              // T
+    std::vector<double> bendMap;               // B
+    std::vector<double> bendDampMap;           // B
+    std::vector<double> plasticityMap;         // B
+    std::vector<double> frictionMap;           // N
+    std::vector<double> rubberMap;             // T
+    std::vector<double> wrinkleMap;            // B
+    std::vector<double> fieldMap;              // T
+    std::vector<double> softConstraintMap;     // N
+    std::vector<double> proximityCriterionMap; // N
+    std::vector<double> viscousDampMap;        // N
+    std::vector<double> lengthScaleMap;        // N
+    std::vector<double> thicknessMap;          // N
+    std::vector<double> pressureMap;           // T
+    std::vector<double> gravityMap;            // N
+    // Collision switches, one byte per element.
+    std::vector<std::uint8_t> selfCollisionVertexFlags;
+    std::vector<std::uint8_t> selfCollisionTriangleFlags;
+    std::vector<std::uint8_t> selfCollisionEdgeFlags;
+    std::vector<std::uint8_t> solidCollisionVertexFlags;
+    std::vector<std::uint8_t> solidCollisionTriangleFlags;
+    std::vector<std::uint8_t> solidCollisionEdgeFlags;
+
+    std::vector<double> softStiffness;
+    std::vector<double> softDamping;
+
+    // Numbering of the reduced system of the step.
+    std::vector<std::uint8_t> inSystem;
+    std::vector<int> vertexToFree;
+    std::vector<int> freeToVertex;
+
+    ColliderSet colliders;
+
+    // 0 free, 1 point or attach, 2 line, 3 plane, -1 soft.
+    std::vector<std::int8_t> constraintFlag;
+    // 0 free, 1 touching a collider.
+    std::vector<std::uint8_t> contactState;
+    double meanEdgeLength = 0.0;
+
+    // Keyed inputs: the current values, and the start and end copies that frame stepping blends.
+    std::vector<double> velocityField;
+    std::vector<double> velocityFieldStart;
+    std::vector<double> velocityFieldEnd;
+    std::vector<double> externalForce;
+    std::vector<double> externalForceStart;
+    std::vector<double> externalForceEnd;
+
+    std::vector<Matrix3> filterMatrices;
+    std::vector<int> collisionRegionMap;
+
+private:
+    void allocateScratchLists();
+};

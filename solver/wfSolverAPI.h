@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "solver/SolverParameters.h"
+#include "solver/wfInterrupt.h"
+
+class ClothSolver;
+
+// The plug-in's version number, reported by the version flag of its script command.
+int pluginVersion();
+
+// The only door into the simulation core. It owns one ClothSolver and forwards to it. Every operation
+// but isValid requires a valid facade.
+class wfSolverAPI {
+public:
+    // Creates the solver; when that fails the facade is invalid and its owner reports it.
+    wfSolverAPI();
+    // Adopts an already created solver, which may be null.
+    explicit wfSolverAPI(std::unique_ptr<ClothSolver> adopted);
+    virtual ~wfSolverAPI();
+    wfSolverAPI(const wfSolverAPI&) = delete;
+    wfSolverAPI& operator=(const wfSolverAPI&) = delete;
+
+    bool isValid() const { return solver != nullptr; }
+
+    // The interface stays owned by the lender; null goes back to the one that never interrupts.
+    void setInterrupt(wfInterrupt* lent);
+    void setTimeStep(double h);
+    double getTimeStep() const;
+    void setParameters(const SolverParameters& settings);
+
+    int getCurrentFrame() const;
+    void setCurrentFrame(int frame);
+    int getContactStateFrame() const;
+    int getConstraintFrame() const;
+    void setConstraintFrame(int frame);
+    int getSpringFrame() const;
+    void setSpringFrame(int frame);
+    int getFieldFrame() const;
+    void setFieldFrame(int frame);
+    int getGoalFrame() const;
+    void setGoalFrame(int frame);
+    int getRestShapeFrame() const;
+    void setRestShapeFrame(int frame);
+
+    int getVertexCount() const;
+
+    // Read access for diagnostics and tests; null for an invalid facade.
+    const ClothSolver* clothSolver() const { return solver.get(); }
+
+private:
+    std::unique_ptr<ClothSolver> solver;
+};
