@@ -15,6 +15,8 @@
 #include "solver/collision/SelfCollisionDetector.h"
 #include "solver/wfInterrupt.h"
 
+struct MeshGeometry;
+
 // The neighbours of one vertex that share a static matrix block with it, and the block entry of each.
 struct NeighbourList {
     std::vector<int> neighbours;
@@ -42,6 +44,20 @@ public:
     void allocateArrays();
     // Releases everything allocateArrays allocated, the block entries and the compressed matrix arrays.
     void releaseArrays();
+
+    // Builds the simulation mesh from a merged record: counts, arrays, topology, bend elements, colour
+    // groups, the static matrix structure, the rest shape and the collision distances. Returns false for a
+    // record that validateMesh refuses (the solver keeps what it held) and when memory runs out (the solver
+    // is then left without a mesh).
+    bool setupMesh(const MeshGeometry& mesh);
+    // Rest metric inverses and areas of the triangles, rest angles of the bend elements and the mean rest
+    // edge length, for a validated record whose triangles and bend elements set-up has copied.
+    void computeRestShape(const MeshGeometry& mesh);
+
+    // Takes the next block entry, growing the array by half (at least by one) when it is full; the new
+    // records are free. Returns the entry's index, or -1 when the array cannot grow, with count and
+    // capacity unchanged.
+    int appendBlockEntry();
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -208,4 +224,14 @@ public:
 
 private:
     void allocateScratchLists();
+
+    // Stages of setupMesh.
+    void clearMesh();
+    void setCounts(const MeshGeometry& mesh);
+    void copyMesh(const MeshGeometry& mesh);
+    void buildVertexLists();
+    bool createStaticBlockEntries();
+    bool findElementBlockIndices();
+    int staticEntryFor(int first, int second);
+    void configureCollision();
 };
