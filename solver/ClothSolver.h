@@ -55,9 +55,9 @@ public:
     // edge length, for a validated record whose triangles and bend elements set-up has copied.
     void computeRestShape(const MeshGeometry& mesh);
 
-    // Takes the next block entry, growing the array by half (at least by one) when it is full; the new
-    // records are free. Returns the entry's index, or -1 when the array cannot grow, with count and
-    // capacity unchanged.
+    // Takes the next block entry and makes it free (no pair, zero block), growing the array by half (at
+    // least by one) when it is full. Returns the entry's index, or -1 when the array cannot grow, with count
+    // and capacity unchanged. Records past `blockEntryCount` hold nothing of meaning until taken.
     int appendBlockEntry();
 
     // Combines the material records, one per pattern id, with the stored maps into the material arrays.

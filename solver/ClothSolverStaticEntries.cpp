@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 #include "solver/ClothSolver.h"
 
 bool ClothSolver::createStaticBlockEntries() {
-    // Room for one entry per edge and per bend coupling, twice over, before the first step grows it.
+    // Room for one entry per edge and per bend coupling, twice over, before the first step grows it. The
+    // spare half is never written here, so its pages stay untouched until a step takes entries there.
     const int capacity = 2 * (edgeCount + bendCount);
     if (capacity > 0) {
         blockEntries =
@@ -13,7 +13,6 @@ bool ClothSolver::createStaticBlockEntries() {
         if (blockEntries == nullptr) {
             return false;
         }
-        std::uninitialized_fill_n(blockEntries, capacity, BlockEntry{});
     }
     blockEntryCapacity = capacity;
 
@@ -31,8 +30,7 @@ bool ClothSolver::createStaticBlockEntries() {
             NeighbourList& partner = neighbourLists[u];
             const auto back = std::find(partner.neighbours.begin(), partner.neighbours.end(), v);
             partner.blockIndices[static_cast<std::size_t>(back - partner.neighbours.begin())] = entry;
-            blockEntries[entry].row = 3 * std::min(u, v);
-            blockEntries[entry].col = 3 * std::max(u, v);
+            blockEntries[entry] = BlockEntry{3 * std::min(u, v), 3 * std::max(u, v), Matrix3{}};
             ++entry;
         }
     }
