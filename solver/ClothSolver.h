@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "solver/AlignedArray.h"
@@ -269,6 +271,7 @@ private:
     void buildVertexLists();
     bool createStaticBlockEntries();
     bool findElementBlockIndices();
+    bool findPairEntries(const int* vertices, std::span<const std::array<int, 2>> pairs, int* entries);
     int staticEntryFor(int first, int second);
     void configureCollision();
 

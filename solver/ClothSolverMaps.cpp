@@ -20,8 +20,8 @@ double wrinkleOffset(double value) {
     return (unitInterval(value) - 0.5) * 2.0 * std::numbers::pi;
 }
 
-// Element e's value is the shaped mean of the `count` vertex values named from elementData[stride * e +
-// first].
+// Element e takes the shaped mean of the values of its `count` vertices, which are listed from
+// elementData[stride * e + first] on.
 void storeMeans(const std::vector<double>& values, std::span<const int> elementData, int stride, int first,
                 int count, std::vector<double>& target, double (*shape)(double)) {
     for (std::size_t e = 0; e < target.size(); ++e) {
