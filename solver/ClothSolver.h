@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "solver/AlignedArray.h"
@@ -10,6 +11,7 @@
 #include "solver/MaterialArrays.h"
 #include "solver/Matrix3.h"
 #include "solver/SolverParameters.h"
+#include "solver/SymmetricBlockProduct.h"
 #include "solver/collision/ColliderSet.h"
 #include "solver/collision/CollisionHandler.h"
 #include "solver/collision/SelfCollisionDetector.h"
@@ -58,6 +60,27 @@ public:
     // records are free. Returns the entry's index, or -1 when the array cannot grow, with count and
     // capacity unchanged.
     int appendBlockEntry();
+
+    // Block-sparse system matrix. addBlock adds the block that couples rowVertex (block row) with colVertex
+    // (block column), in the pair's static entry or in a new one; a block that cannot be stored (no memory,
+    // a vertex out of range) is dropped.
+    void addBlock(int rowVertex, int colVertex, const Matrix3& m);
+    // Adds an element term's block into the entry it already knows and returns the entry index. An index
+    // outside the entries in use is a programming error: asserted in debug builds, ignored otherwise.
+    int addBlockAt(int entryIndex, int rowVertex, int colVertex, const Matrix3& block);
+    // Builds the compressed block rows of the reduced system of the step and the product over them. Returns
+    // false, leaving an empty matrix, when memory runs out; the step must not be solved then.
+    bool BuildSystemMatrix();
+    // Orders (entry index, column vertex) pairs by column vertex, equal columns by entry index.
+    static bool columnLess(const std::pair<int, int>& first, const std::pair<int, int>& second);
+
+    // Filtered preconditioned conjugate gradient. The filters project the segment of every vertex onto the
+    // directions in which it may move: FILTER a 3N vector, REDUCED_FILTER a 3n vector of the reduced rows.
+    void FILTER(double* vector) const;
+    void REDUCED_FILTER(double* vector) const;
+    void SetUpPreconditioner();
+    // Solves the reduced system from the warm start; returns the number of iterations done.
+    int ConjugateGradient(int maxIterations, double tolerance);
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -155,6 +178,8 @@ public:
     AlignedArray<double> bsrValues;
     AlignedArray<int> bsrColumns;
     AlignedArray<int> bsrRowIndex;
+    // The symmetric product over the three arrays above, rebuilt with them.
+    SymmetricBlockProduct systemProduct;
 
     std::vector<int> bendBlockIndices;     // B x 6
     std::vector<int> triangleBlockIndices; // T x 3
