@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "solver/AlignedArray.h"
@@ -13,6 +14,7 @@
 #include "solver/MaterialInput.h"
 #include "solver/Matrix3.h"
 #include "solver/SolverParameters.h"
+#include "solver/SymmetricBlockProduct.h"
 #include "solver/collision/ColliderSet.h"
 #include "solver/collision/CollisionHandler.h"
 #include "solver/collision/SelfCollisionDetector.h"
@@ -57,9 +59,9 @@ public:
     // edge length, for a validated record whose triangles and bend elements set-up has copied.
     void computeRestShape(const MeshGeometry& mesh);
 
-    // Takes the next block entry and makes it free (no pair, zero block), growing the array by half (at
-    // least by one) when it is full. Returns the entry's index, or -1 when the array cannot grow, with count
-    // and capacity unchanged. Records past `blockEntryCount` hold nothing of meaning until taken.
+    // Takes the next block entry, growing the array by half (at least by one) when it is full. Every record
+    // past `blockEntryCount` is free (no pair, zero block), so the entry comes free. Returns the entry's
+    // index, or -1 when the array cannot grow, with count and capacity unchanged.
     int appendBlockEntry();
 
     // Combines the material records, one per pattern id, with the stored maps into the material arrays.
@@ -95,6 +97,27 @@ public:
     bool setWrinkleMap(const std::vector<double>& values);
     bool setSelfCollisionMap(const std::vector<double>& values);
     bool setSolidCollisionMap(const std::vector<double>& values);
+
+    // Block-sparse system matrix. addBlock adds the block that couples rowVertex (block row) with colVertex
+    // (block column), in the pair's static entry or in a new one; a block that cannot be stored (no memory,
+    // a vertex out of range) is dropped.
+    void addBlock(int rowVertex, int colVertex, const Matrix3& m);
+    // Adds an element term's block into the entry it already knows and returns the entry index. An index
+    // outside the entries in use is a programming error: asserted in debug builds, ignored otherwise.
+    int addBlockAt(int entryIndex, int rowVertex, int colVertex, const Matrix3& block);
+    // Builds the compressed block rows of the reduced system of the step and the product over them. Returns
+    // false, leaving an empty matrix, when memory runs out; the step must not be solved then.
+    bool BuildSystemMatrix();
+    // Orders (entry index, column vertex) pairs by column vertex, equal columns by entry index.
+    static bool columnLess(const std::pair<int, int>& first, const std::pair<int, int>& second);
+
+    // Filtered preconditioned conjugate gradient. The filters project the segment of every vertex onto the
+    // directions in which it may move: FILTER a 3N vector, REDUCED_FILTER a 3n vector of the reduced rows.
+    void FILTER(double* vector) const;
+    void REDUCED_FILTER(double* vector) const;
+    void SetUpPreconditioner();
+    // Solves the reduced system from the warm start; returns the number of iterations done.
+    int ConjugateGradient(int maxIterations, double tolerance);
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -194,6 +217,8 @@ public:
     AlignedArray<double> bsrValues;
     AlignedArray<int> bsrColumns;
     AlignedArray<int> bsrRowIndex;
+    // The symmetric product over the three arrays above, rebuilt with them.
+    SymmetricBlockProduct systemProduct;
 
     std::vector<int> bendBlockIndices;     // B x 6
     std::vector<int> triangleBlockIndices; // T x 3

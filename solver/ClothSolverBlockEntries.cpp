@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "solver/ClothSolver.h"
 
@@ -17,11 +18,9 @@ int ClothSolver::appendBlockEntry() {
         if (larger == nullptr) {
             return -1;
         }
+        std::uninitialized_fill(larger + blockEntryCapacity, larger + grown, BlockEntry{});
         blockEntries = larger;
         blockEntryCapacity = static_cast<int>(grown);
     }
-    // Records past the count are made free only when taken: the spare half of a large array then stays
-    // untouched, and costs neither time nor resident memory until a step needs it.
-    blockEntries[blockEntryCount] = BlockEntry{};
     return blockEntryCount++;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 
 #include "solver/ClothSolver.h"
 
@@ -14,8 +15,7 @@ constexpr std::array<int, 2> kBendPairs[] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1,
 } // namespace
 
 bool ClothSolver::createStaticBlockEntries() {
-    // Room for one entry per edge and per bend coupling, twice over, before the first step grows it. The
-    // spare half is never written here, so its pages stay untouched until a step takes entries there.
+    // Room for one entry per edge and per bend coupling, twice over, before the first step grows it.
     const int capacity = 2 * (edgeCount + bendCount);
     if (capacity > 0) {
         blockEntries =
@@ -23,6 +23,7 @@ bool ClothSolver::createStaticBlockEntries() {
         if (blockEntries == nullptr) {
             return false;
         }
+        std::uninitialized_fill_n(blockEntries, capacity, BlockEntry{});
     }
     blockEntryCapacity = capacity;
 
