@@ -152,4 +152,5 @@ void ClothSolver::releaseArrays() {
     bsrValues.release();
     bsrColumns.release();
     bsrRowIndex.release();
+    systemProduct.release();
 }
