@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "solver/forces/Matrix3Helpers.h"
 
@@ -23,49 +22,27 @@ void setDegenerate(double restArea1, double restArea2, DihedralDerivatives& out)
     }
 }
 
-// The angle between the unit normals n1 and n2, signed by the unit hinge: a flat pair of consistently
-// oriented triangles has angle 0.
-double signedAngle(const Vector3& n1, const Vector3& n2, const Vector3& hinge) {
-    const double c = dot(n1, n2);
-    const double unsignedAngle = c > 1.0 ? 0.0 : c < -1.0 ? std::numbers::pi : std::acos(c);
-    return dot(hinge, cross(n1, n2)) < 0.0 ? -unsignedAngle : unsignedAngle;
-}
-
-double wingTipDistance(double height1, double height2, double angle) {
-    const double squared = height1 * height1 + height2 * height2 + 2.0 * height1 * height2 * std::cos(angle);
-    return squared < 0.0 ? 0.0 : std::sqrt(squared);
-}
-
 } // namespace
 
 double dihedralAngleDerivatives(double restArea1, double restArea2, double meanEdgeLength, const Vector3& x0,
                                 const Vector3& x1, const Vector3& x2, const Vector3& x3,
                                 DihedralDerivatives& out) {
-    const Vector3 normal1 = cross(x1 - x0, x2 - x0);
-    const Vector3 normal2 = cross(x2 - x3, x1 - x3);
-    const Vector3 hinge = x1 - x2;
-    const double normal1Length = length(normal1);
-    const double normal2Length = length(normal2);
-    const double hingeLength = length(hinge);
-    if (normal1Length < kDegenerateFraction * restArea1 || normal2Length < kDegenerateFraction * restArea2 ||
-        hingeLength < kDegenerateFraction * meanEdgeLength) {
+    const DihedralFrame frame = dihedralFrame(x0, x1, x2, x3);
+    if (frame.normal1Length < kDegenerateFraction * restArea1 ||
+        frame.normal2Length < kDegenerateFraction * restArea2 ||
+        frame.hingeLength < kDegenerateFraction * meanEdgeLength) {
         setDegenerate(restArea1, restArea2, out);
         return 0.0;
     }
-    const Vector3 n1 = unitOrZero(normal1, normal1Length);
-    const Vector3 n2 = unitOrZero(normal2, normal2Length);
-    const Vector3 e = unitOrZero(hinge, hingeLength);
-
-    out.height1 = normal1Length / hingeLength;
-    out.height2 = normal2Length / hingeLength;
-    out.angle = signedAngle(n1, n2, e);
-    out.wingTipDistance = wingTipDistance(out.height1, out.height2, out.angle);
+    out.fold = measureFold(frame);
 
     // Each hinge vertex takes the wing tips' directions in the proportions in which the feet of the
     // tips divide the hinge.
     Vector3* d = out.directions;
-    d[0] = (-1.0 / out.height1) * n1;
-    d[3] = (-1.0 / out.height2) * n2;
+    const Vector3& e = frame.unitHinge;
+    const double hingeLength = frame.hingeLength;
+    d[0] = (-1.0 / out.fold.height1) * frame.unit1;
+    d[3] = (-1.0 / out.fold.height2) * frame.unit2;
     const double s0 = dot(x0 - x2, e) / hingeLength;
     const double s1 = dot(x1 - x0, e) / hingeLength;
     const double s3 = dot(x1 - x3, e) / hingeLength;
@@ -79,7 +56,7 @@ double dihedralAngleDerivatives(double restArea1, double restArea2, double meanE
             out.pairBlocks[ElementShare<4>::pairIndex(m, n)] = matrix3Scale(-1.0, outerProduct(d[m], d[n]));
         }
     }
-    return out.angle;
+    return out.fold.angle;
 }
 
 double plasticRestAngle(double angle, double restAngle, double yield, double plasticity) {
@@ -104,9 +81,9 @@ void bendElementShare(const DihedralDerivatives& derivatives, double restArea1, 
     const double damping = weights.damping * areaSum * material.bendDamp;
     ElementShare<4> share;
     double blockWeight = weights.stiffness * material.bend + damping;
-    if (derivatives.wingTipDistance != 0.0) {
-        const double angle = derivatives.angle;
-        double distance = derivatives.wingTipDistance;
+    if (derivatives.fold.tipDistance != 0.0) {
+        const double angle = derivatives.fold.angle;
+        double distance = derivatives.fold.tipDistance;
         if (std::abs(angle) >= kArcCorrectionAngle) {
             distance *= angle / std::sin(angle);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "solver/Matrix3.h"
+#include "solver/forces/DihedralAngle.h"
 #include "solver/forces/ElementShare.h"
 #include "solver/forces/Vector3.h"
 
@@ -8,17 +9,14 @@
 // x1 = hinge vertex 0, x2 = hinge vertex 1, x3 = opposite vertex 2; triangle 1 is (x0, x1, x2), triangle 2
 // is (x1, x2, x3).
 struct DihedralDerivatives {
-    double angle = 0.0;
+    // Angle, wing heights and wing-tip distance.
+    DihedralMeasure fold;
     // d_m = -d(angle)/dx_m; the four sum to zero.
     Vector3 directions[4];
     // The Gauss-Newton blocks B_mn = -d_m d_n^T (the second derivatives of the angle are left out):
     // B_mm per corner, and B_mn for m < n in the pair order of ElementShare<4>.
     Matrix3 diagonalBlocks[4];
     Matrix3 pairBlocks[6];
-    // Heights of the two wings over the hinge and the distance between the wing tips.
-    double height1 = 0.0;
-    double height2 = 0.0;
-    double wingTipDistance = 0.0;
 };
 
 // A corner set whose triangle normal is shorter than 5e-4 x its rest area (restArea1, restArea2), or whose

@@ -25,7 +25,7 @@ DihedralDerivatives derivativesOf(const Hinge& x) {
 }
 
 double angleOf(const Hinge& x) {
-    return derivativesOf(x).angle;
+    return derivativesOf(x).fold.angle;
 }
 
 Vector3 rotatedAboutX(const Vector3& p, double angle) {
@@ -46,7 +46,7 @@ Hinge randomHinge(std::mt19937& random) {
     std::uniform_int_distribution<int> side(0, 1);
     Hinge x = foldedHinge(0.8, 1.1, side(random) == 0 ? fold(random) : -fold(random));
     for (Vector3& corner : x) {
-        corner += randomVector(random, 0.1);
+        corner += randomOffset(random, 0.1);
     }
     return x;
 }
@@ -95,10 +95,11 @@ TEST(BendingTest, DirectionsAreTheNegativeAngleGradientWithoutNetForceOrTorque) 
 TEST(BendingTest, AngleIsSignedByTheFoldAndFlatPairsHaveTheirWingSpan) {
     for (const double fold : {0.0, 0.5, -0.5, 2.0, -2.0}) {
         const DihedralDerivatives derivatives = derivativesOf(foldedHinge(0.8, 1.1, fold));
-        EXPECT_NEAR(std::abs(derivatives.angle), std::abs(fold), 1e-12) << fold;
-        EXPECT_NEAR(derivatives.height1, 0.8, 1e-12);
-        EXPECT_NEAR(derivatives.height2, 1.1, 1e-12);
-        EXPECT_NEAR(derivatives.wingTipDistance, std::sqrt(0.64 + 1.21 + 2.0 * 0.88 * std::cos(fold)), 1e-12);
+        EXPECT_NEAR(std::abs(derivatives.fold.angle), std::abs(fold), 1e-12) << fold;
+        EXPECT_NEAR(derivatives.fold.height1, 0.8, 1e-12);
+        EXPECT_NEAR(derivatives.fold.height2, 1.1, 1e-12);
+        EXPECT_NEAR(derivatives.fold.tipDistance, std::sqrt(0.64 + 1.21 + 2.0 * 0.88 * std::cos(fold)),
+                    1e-12);
     }
     // Folding the other way turns the sign.
     EXPECT_LT(angleOf(foldedHinge(0.8, 1.1, 0.5)) * angleOf(foldedHinge(0.8, 1.1, -0.5)), 0.0);
@@ -178,8 +179,8 @@ TEST(BendingTest, DegenerateElementTiesItsCornersWithoutForceOrPlasticFlow) {
         weights.stiffness * material.bend + weights.damping * (kArea1 + kArea2) * material.bendDamp;
     for (const Hinge& x : {collapsedWing, shortHinge}) {
         const DihedralDerivatives derivatives = derivativesOf(x);
-        EXPECT_EQ(derivatives.angle, 0.0);
-        EXPECT_EQ(derivatives.wingTipDistance, 0.0);
+        EXPECT_EQ(derivatives.fold.angle, 0.0);
+        EXPECT_EQ(derivatives.fold.tipDistance, 0.0);
         double restAngle = 0.5;
         const ElementShare<4> share = shareOf(x, material, restAngle, weights);
         EXPECT_EQ(restAngle, 0.5);

@@ -84,7 +84,7 @@ inline Vector3 times(const Matrix3& a, const Vector3& v) {
             a(2, 0) * v.x + a(2, 1) * v.y + a(2, 2) * v.z};
 }
 
-inline Vector3 randomVector(std::mt19937& random, double spread) {
+inline Vector3 randomOffset(std::mt19937& random, double spread) {
     std::uniform_real_distribution<double> coordinate(-spread, spread);
     return {coordinate(random), coordinate(random), coordinate(random)};
 }

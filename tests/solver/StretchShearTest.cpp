@@ -180,7 +180,7 @@ Triangle deformed(const DeformationCase& deformation, std::mt19937& random) {
         deformation.scaleV * Vector3{-0.36, 0.48, 0.8} + deformation.skew * Vector3{0.8, 0.6, 0.0};
     Triangle x = kRest.placed({0.3, -0.2, 0.5}, axisU, axisV);
     for (Vector3& corner : x) {
-        corner += randomVector(random, 0.01);
+        corner += randomOffset(random, 0.01);
     }
     return x;
 }
