@@ -79,7 +79,7 @@ void bendElementShare(const DihedralDerivatives& derivatives, double restArea1, 
                       ElementShare<4>& out) {
     const double areaSum = restArea1 + restArea2;
     const double damping = weights.damping * areaSum * material.bendDamp;
-    ElementShare<4> share;
+    out = ElementShare<4>{};
     double blockWeight = weights.stiffness * material.bend + damping;
     if (derivatives.fold.tipDistance != 0.0) {
         const double angle = derivatives.fold.angle;
@@ -92,15 +92,14 @@ void bendElementShare(const DihedralDerivatives& derivatives, double restArea1, 
         const double stiffness = 4.0 * areaSum / (distance * distance);
         const double forceSize = material.bend * stiffness * (angle - restAngle - material.wrinkleOffset);
         for (int m = 0; m < 4; ++m) {
-            share.force[m] = forceSize * derivatives.directions[m];
+            out.force[m] = forceSize * derivatives.directions[m];
         }
         blockWeight = weights.stiffness * stiffness * material.bend + damping;
     }
     for (int m = 0; m < 4; ++m) {
-        share.diagonal[m] = matrix3Scale(-blockWeight, derivatives.diagonalBlocks[m]);
+        out.diagonal[m] = matrix3Scale(-blockWeight, derivatives.diagonalBlocks[m]);
     }
     for (int pair = 0; pair < ElementShare<4>::kPairCount; ++pair) {
-        share.pairs[pair] = matrix3Scale(-blockWeight, derivatives.pairBlocks[pair]);
+        out.pairs[pair] = matrix3Scale(-blockWeight, derivatives.pairBlocks[pair]);
     }
-    out = share;
 }

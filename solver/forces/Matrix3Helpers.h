@@ -3,20 +3,17 @@
 #include "solver/Matrix3.h"
 #include "solver/forces/Vector3.h"
 
-// Entry-by-entry arithmetic on the nine doubles of a Matrix3, as the element terms build their blocks.
+// Entry-by-entry arithmetic on the nine doubles of a Matrix3, as the element terms build their blocks. The
+// loops are unrolled so that the blocks of an element stay in registers.
 
 inline Matrix3 outerProduct(const Vector3& a, const Vector3& b) {
-    Matrix3 product;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            product(row, column) = a[row] * b[column];
-        }
-    }
-    return product;
+    return {
+        {a.x * b.x, a.x * b.y, a.x * b.z, a.y * b.x, a.y * b.y, a.y * b.z, a.z * b.x, a.z * b.y, a.z * b.z}};
 }
 
 inline Matrix3 matrix3Scale(double s, const Matrix3& m) {
     Matrix3 scaled;
+#pragma GCC unroll 9
     for (int i = 0; i < 9; ++i) {
         scaled.m[i] = s * m.m[i];
     }
@@ -24,6 +21,7 @@ inline Matrix3 matrix3Scale(double s, const Matrix3& m) {
 }
 
 inline void matrix3AddTo(Matrix3& m, const Matrix3& a) {
+#pragma GCC unroll 9
     for (int i = 0; i < 9; ++i) {
         m.m[i] += a.m[i];
     }

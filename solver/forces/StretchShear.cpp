@@ -38,19 +38,20 @@ bool stretchShear(const StretchTriangle& triangle, const JacobianWeights& weight
     }
 
     const double damping = weights.damping * area * material.stretchDamp;
-    StretchShare share;
+    out = StretchShare{};
+    ElementShare<3>& share = out.share;
     for (int d = 0; d < kDirections; ++d) {
         const bool diagonal = d >= 2;
         const Vector3 w = (1.0 / lengths[d]) * directions[d];
         const double strain = (diagonal ? lengths[d] / std::numbers::sqrt2 : lengths[d]) - material.rubber;
-        share.strain += strain * strain;
+        out.strain += strain * strain;
 
         const bool compressed = strain < 0.0;
         const double k =
             area * (compressed && material.overrideCompression ? material.compression : material.stretch);
         const double forceSize = diagonal ? k * material.shear * strain : k * strain;
         for (int m = 0; m < kCorners; ++m) {
-            share.share.force[m] += (-coefficients[d][m] * forceSize) * w;
+            share.force[m] += (-coefficients[d][m] * forceSize) * w;
         }
 
         // sigma P = sigma (1 - g) w w^T + sigma g I.
@@ -61,13 +62,12 @@ bool stretchShear(const StretchTriangle& triangle, const JacobianWeights& weight
 
         for (int m = 0; m < kCorners; ++m) {
             const double cm = coefficients[d][m];
-            matrix3AddTo(share.share.diagonal[m], matrix3Scale(cm * cm, weighted));
+            matrix3AddTo(share.diagonal[m], matrix3Scale(cm * cm, weighted));
             for (int n = m + 1; n < kCorners; ++n) {
-                matrix3AddTo(share.share.pairs[ElementShare<3>::pairIndex(m, n)],
+                matrix3AddTo(share.pairs[ElementShare<3>::pairIndex(m, n)],
                              matrix3Scale(cm * coefficients[d][n], weighted));
             }
         }
     }
-    out = share;
     return true;
 }
