@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ElementChecks.h"
 #include "NumericTestSupport.h"
 #include "solver/ClothSolver.h"
+#include "solver/MaterialInput.h"
 #include "solver/forces/Bending.h"
 #include "solver/forces/DihedralAngle.h"
 #include "solver/forces/StretchShear.h"
@@ -23,17 +25,18 @@ protected:
     void setUp(const MeshGeometry& mesh) {
         ASSERT_TRUE(solver.setupMesh(mesh));
         solver.setTimeStep(1.0 / 24.0);
-        MaterialArrays& materials = solver.materials;
-        materials.stretch.assign(solver.triangleCount, 100.0);
-        materials.compression.assign(solver.triangleCount, 10.0);
-        materials.overrideCompression.assign(solver.triangleCount, 1);
-        materials.stretchDamp.assign(solver.triangleCount, 0.5);
-        materials.shear.assign(solver.triangleCount, 0.3);
-        materials.rubber.assign(solver.triangleCount, 1.0);
-        materials.bend.assign(solver.bendCount, 0.02);
-        materials.bendDamp.assign(solver.bendCount, 0.01);
-        materials.bendYield.assign(solver.bendCount, 0.1);
-        materials.bendPlasticity.assign(solver.bendCount, 0.0);
+        MaterialInput material;
+        material.overrideCompression = true;
+        material.density = 1.0;
+        material.stretch = 100.0;
+        material.compression = 10.0;
+        material.stretchDamp = 0.5;
+        material.shear = 0.3;
+        material.rubber = 1.0;
+        material.bend = 0.02;
+        material.bendDamp = 0.01;
+        material.bendYield = 0.1;
+        ASSERT_TRUE(solver.setMaterials({material}));
     }
 
     // What EvalA clears before its terms run.
@@ -287,13 +290,34 @@ TEST_F(ElementTermsTest, BendElementWithoutRestAreaIsSkipped) {
     EXPECT_EQ(solver.inSystem, std::vector<std::uint8_t>(4, 1));
 }
 
+TEST_F(ElementTermsTest, WrinkleMapShiftsEveryTargetAngleWithoutTouchingTheRestAngles) {
+    setUp(mergedSheet(6, 6));
+    pushPositions(0.02, 4);
+    // A map value of 0.55 is the offset (0.55 - 0.5) x 2 pi.
+    ASSERT_TRUE(solver.setWrinkleMap(std::vector<double>(solver.vertexCount, 0.55)));
+    const std::vector<double> restAngles = solver.bendRestAngles;
+    assemble();
+    EXPECT_EQ(solver.bendRestAngles, restAngles);
+    const std::vector<double> wrinkled = solver.force;
+
+    std::fill(solver.wrinkleMap.begin(), solver.wrinkleMap.end(), 0.0);
+    for (double& restAngle : solver.bendRestAngles) {
+        restAngle += 0.1 * std::numbers::pi;
+    }
+    assemble();
+    const double scale = largestMagnitude(wrinkled);
+    EXPECT_GT(scale, 1e-3);
+    for (int i = 0; i < solver.dofCount; ++i) {
+        EXPECT_NEAR(solver.force[i], wrinkled[i], 1e-12 * scale) << i;
+    }
+}
+
 TEST_F(ElementTermsTest, LargeFoldLeavesEveryFoldedHingeAtItsYield) {
     // Fold the far half of a flat sheet up about the line z = 0.5 by 2 radians.
     setUp(mergedSheet(9, 9));
     const double yield = 0.1;
     solver.materials.bendPlasticity.assign(solver.bendCount, 1.0);
     solver.materials.bendYield.assign(solver.bendCount, yield);
-    solver.wrinkleMap.assign(solver.bendCount, 0.3);
     for (int v = 0; v < solver.vertexCount; ++v) {
         double* p = positions() + 3 * v;
         const double along = p[2] - 0.5;
