@@ -45,6 +45,13 @@ public:
         kNurbsCurve,
         kComponent,
         kPlugin,
+        kSingleIndexedComponent,
+        kMeshVertComponent,
+        kMeshEdgeComponent,
+        kMeshPolygonComponent,
+        kGeometryData,
+        kManipulator3D,
+        kDirectionManip,
         kLast
     };
 };

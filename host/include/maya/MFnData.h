@@ -1,7 +1,9 @@
 #pragma once
 
-// The kinds of data a typed attribute holds.
-class MFnData {
+#include <maya/MFnBase.h>
+
+// The base of the data function sets, and the kinds of data a typed attribute holds.
+class MFnData : public MFnBase {
 public:
     enum Type {
         kInvalid,
@@ -30,4 +32,11 @@ public:
         kAny,
         kLast
     };
+
+    MFnData() = default;
+    explicit MFnData(const MObject& data, MStatus* status = nullptr);
+
+    MFn::Type type() const override { return MFn::kData; }
+    // Attaches to a data object of the function set's kind; anything else leaves it unattached.
+    MStatus setObject(const MObject& object) override;
 };

@@ -2,6 +2,8 @@
 
 #include "graph/TypeRegistry.h"
 #include "nodes/AnimCurveNode.h"
+#include "nodes/MeshNode.h"
+#include "nodes/NurbsCurveNode.h"
 #include "nodes/TimeNode.h"
 #include "nodes/TransformNode.h"
 
@@ -17,7 +19,7 @@ void registerBuiltIn(TypeRegistry& types, const char* name, unsigned id, MPxNode
     nodeClass->typeId = MTypeId(id);
     nodeClass->kind = kind;
     nodeClass->apiType = apiType;
-    nodeClass->isDag = kind == MPxNode::kTransformNode;
+    nodeClass->isDag = kind == MPxNode::kTransformNode || kind == MPxNode::kSurfaceShape;
     nodeClass->builtIn = true;
     nodeClass->creator = [] { return new T(); };
     types.registerNode(nodeClass, initialize);
@@ -39,6 +41,9 @@ void registerBuiltInNodes(TypeRegistry& types) {
     registerBuiltIn<AnimCurveNode>(types, "animCurveTU", 0x14, MPxNode::kDependNode,
                                    MFn::kAnimCurveTimeToUnitless,
                                    [] { return AnimCurveNode::initialize('U'); });
+    registerBuiltIn<MeshNode>(types, "mesh", 0x15, MPxNode::kSurfaceShape, MFn::kMesh, MeshNode::initialize);
+    registerBuiltIn<NurbsCurveNode>(types, "nurbsCurve", 0x16, MPxNode::kSurfaceShape, MFn::kNurbsCurve,
+                                    NurbsCurveNode::initialize);
 }
 
 } // namespace wfhost

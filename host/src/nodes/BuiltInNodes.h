@@ -4,8 +4,8 @@ namespace wfhost {
 
 class TypeRegistry;
 
-// Registers the host's own node types: "time", "transform" and the animation curves "animCurveTL",
-// "animCurveTA" and "animCurveTU".
+// Registers the host's own node types: "time", "transform", the animation curves "animCurveTL",
+// "animCurveTA" and "animCurveTU", and the shapes "mesh" and "nurbsCurve".
 void registerBuiltInNodes(TypeRegistry& types);
 
 } // namespace wfhost

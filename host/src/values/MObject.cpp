@@ -52,7 +52,15 @@ const char* MObject::apiTypeStr() const {
                                         "kMesh",
                                         "kNurbsCurve",
                                         "kComponent",
-                                        "kPlugin"};
+                                        "kPlugin",
+                                        "kSingleIndexedComponent",
+                                        "kMeshVertComponent",
+                                        "kMeshEdgeComponent",
+                                        "kMeshPolygonComponent",
+                                        "kGeometryData",
+                                        "kManipulator3D",
+                                        "kDirectionManip"};
+    static_assert(sizeof(names) / sizeof(names[0]) == MFn::kLast, "a name for every kind");
     const MFn::Type type = apiType();
     return type < MFn::kLast ? names[type] : "kLast";
 }

@@ -1,0 +1,121 @@
+#include "geometry/PolyMesh.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace wfhost {
+
+namespace {
+
+// Builds a table from (row, item) pairs met in ascending item order, so every row comes out ascending.
+IndexTable groupByRow(int rows, const std::vector<std::pair<int, int>>& pairs) {
+    IndexTable table;
+    table.starts.assign(rows + 1, 0);
+    for (const auto& [row, item] : pairs) {
+        ++table.starts[row + 1];
+    }
+    for (int r = 0; r < rows; ++r) {
+        table.starts[r + 1] += table.starts[r];
+    }
+    table.items.resize(pairs.size());
+    std::vector<int> fill(table.starts.begin(), table.starts.end() - 1);
+    for (const auto& [row, item] : pairs) {
+        table.items[fill[row]++] = item;
+    }
+    return table;
+}
+
+void deriveEdges(PolyMesh& mesh) {
+    std::unordered_map<std::uint64_t, int> edgeIds;
+    std::vector<std::pair<int, int>> edgeFacePairs;
+    std::vector<int> lastFace;
+    mesh.cornerEdges.assign(mesh.polygons.items.size(), -1);
+    for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
+        const int count = mesh.polygons.rowSize(polygon);
+        const int* corners = mesh.polygons.row(polygon);
+        for (int corner = 0; corner < count; ++corner) {
+            const int a = corners[corner];
+            const int b = corners[(corner + 1) % count];
+            if (a == b) {
+                continue;
+            }
+            const auto key = (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+            const auto [found, added] = edgeIds.emplace(key, mesh.numEdges());
+            if (added) {
+                mesh.edges.push_back({a, b});
+                lastFace.push_back(-1);
+            }
+            const int edge = found->second;
+            mesh.cornerEdges[mesh.polygons.starts[polygon] + corner] = edge;
+            // A polygon that runs along one edge twice is still one face of it.
+            if (lastFace[edge] != polygon) {
+                lastFace[edge] = polygon;
+                edgeFacePairs.emplace_back(edge, polygon);
+            }
+        }
+    }
+    mesh.edgeFaces = groupByRow(mesh.numEdges(), edgeFacePairs);
+    std::vector<std::pair<int, int>> vertexEdgePairs;
+    for (int edge = 0; edge < mesh.numEdges(); ++edge) {
+        vertexEdgePairs.emplace_back(mesh.edges[edge][0], edge);
+        vertexEdgePairs.emplace_back(mesh.edges[edge][1], edge);
+    }
+    mesh.vertexEdges = groupByRow(mesh.numVertices(), vertexEdgePairs);
+}
+
+void deriveVertexFaces(PolyMesh& mesh) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
+        const int* corners = mesh.polygons.row(polygon);
+        std::vector<int> vertices(corners, corners + mesh.polygons.rowSize(polygon));
+        std::sort(vertices.begin(), vertices.end());
+        vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+        for (const int vertex : vertices) {
+            pairs.emplace_back(vertex, polygon);
+        }
+    }
+    mesh.vertexFaces = groupByRow(mesh.numVertices(), pairs);
+}
+
+} // namespace
+
+std::shared_ptr<PolyMesh> PolyMesh::create(std::vector<MPoint> points, std::vector<int> counts,
+                                           std::vector<int> connects, std::string& error) {
+    std::size_t total = 0;
+    for (const int count : counts) {
+        if (count < 3) {
+            error = "a polygon has fewer than three vertices";
+            return nullptr;
+        }
+        total += static_cast<std::size_t>(count);
+    }
+    if (total != connects.size()) {
+        error = "the polygon counts do not match the vertex list";
+        return nullptr;
+    }
+    const auto vertexCount = static_cast<long long>(points.size());
+    if (std::any_of(connects.begin(), connects.end(),
+                    [&](int vertex) { return vertex < 0 || vertex >= vertexCount; })) {
+        error = "a polygon names a vertex that does not exist";
+        return nullptr;
+    }
+    auto mesh = std::make_shared<PolyMesh>();
+    for (MPoint& point : points) {
+        point.cartesianize();
+    }
+    mesh->points = std::move(points);
+    mesh->polygons.starts.reserve(counts.size() + 1);
+    for (const int count : counts) {
+        mesh->polygons.starts.push_back(mesh->polygons.starts.back() + count);
+    }
+    mesh->polygons.items = std::move(connects);
+    mesh->cornerUVs.assign(mesh->polygons.items.size(), -1);
+    mesh->polygonHasUVs.assign(counts.size(), 0);
+    deriveEdges(*mesh);
+    deriveVertexFaces(*mesh);
+    return mesh;
+}
+
+} // namespace wfhost

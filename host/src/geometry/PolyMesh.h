@@ -1,0 +1,62 @@
+#pragma once
+
+#include <maya/MColor.h>
+#include <maya/MPoint.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wfhost {
+
+// Rows of a compressed table: the items of row r are items[starts[r]] .. items[starts[r + 1] - 1].
+struct IndexTable {
+    std::vector<int> starts{0};
+    std::vector<int> items;
+
+    int rowSize(int row) const { return starts[row + 1] - starts[row]; }
+    const int* row(int row) const { return items.data() + starts[row]; }
+};
+
+// A polygon mesh as the host keeps it: points, polygons as vertex lists, the edge numbering derived from
+// them, one UV set and one colour set. Every vertex is kept in its place, used or not.
+//
+// Edges are numbered in the order they are first met while walking the polygons in order and each
+// polygon's sides from corner i to corner i + 1; an edge keeps the direction in which it was first met.
+// A side whose two corners are the same vertex makes no edge.
+class PolyMesh {
+public:
+    // Null (with the reason in `error`) when a polygon has fewer than three corners, the counts do not add
+    // up to the corner list or a corner names a vertex that does not exist.
+    static std::shared_ptr<PolyMesh> create(std::vector<MPoint> points, std::vector<int> counts,
+                                            std::vector<int> connects, std::string& error);
+
+    int numVertices() const { return static_cast<int>(points.size()); }
+    int numPolygons() const { return static_cast<int>(polygons.starts.size()) - 1; }
+    int numEdges() const { return static_cast<int>(edges.size()); }
+    int numUVs() const { return static_cast<int>(us.size()); }
+
+    // The polygons' vertex lists, corner by corner; `cornerEdges` holds the edge of the side that leaves
+    // each corner (-1 for a side of one vertex), and `cornerUVs` each corner's UV id (-1 where unmapped).
+    IndexTable polygons;
+    std::vector<int> cornerEdges;
+    std::vector<int> cornerUVs;
+    std::vector<std::array<int, 2>> edges;
+    // Faces around each edge and around each vertex, and edges at each vertex, in ascending order.
+    IndexTable edgeFaces;
+    IndexTable vertexFaces;
+    IndexTable vertexEdges;
+
+    std::vector<MPoint> points;
+    std::vector<float> us;
+    std::vector<float> vs;
+    // A polygon has UVs when every one of its corners is mapped.
+    std::vector<char> polygonHasUVs;
+
+    bool hasColorSet = false;
+    std::vector<MColor> vertexColors;
+    std::vector<char> vertexHasColor;
+};
+
+} // namespace wfhost
