@@ -46,6 +46,8 @@ public:
     const MMatrix& asMatrix() const;
     MObject data();
     MObject asPluginData() { return data(); }
+    MObject asMesh() { return data(); }
+    MObject asNurbsCurve() { return data(); }
 
     void setBool(bool value);
     void setChar(char value);

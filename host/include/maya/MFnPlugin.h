@@ -15,7 +15,7 @@ class MFnPlugin : public MFnBase {
 public:
     using CreatorFunction = void* (*)();
     using InitializeFunction = MStatus (*)();
-    using DataCreatorFunction = MPxData* (*)();
+    using DataCreatorFunction = void* (*)();
     using CommandCreatorFunction = void* (*)();
 
     explicit MFnPlugin(const MObject& plugin, const char* vendor = "Unknown", const char* version = "Unknown",

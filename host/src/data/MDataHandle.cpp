@@ -2,6 +2,7 @@
 
 #include <maya/MPlug.h>
 
+#include "data/PlugObjects.h"
 #include "eval/Block.h"
 #include "graph/Node.h"
 #include "graph/PlugPaths.h"
@@ -92,7 +93,7 @@ const MMatrix& MDataHandle::asMatrix() const {
 }
 
 MObject MDataHandle::data() {
-    return slot_ != nullptr ? slot_->value.data : MObject();
+    return slot_ != nullptr ? wfhost::objectOfSlot(*slot_, *path_.attribute) : MObject();
 }
 
 void MDataHandle::setBool(bool value) {
@@ -121,8 +122,7 @@ MStatus MDataHandle::set(const MObject& data) {
     if (slot_ == nullptr) {
         return MS::kFailure;
     }
-    slot_->value.data = data;
-    return MS::kSuccess;
+    return wfhost::storeObject(*slot_, *path_.attribute, data) ? MS::kSuccess : MS::kInvalidParameter;
 }
 
 void MDataHandle::set2Double(double first, double second) {

@@ -2,9 +2,9 @@
 
 #include <maya/MMatrix.h>
 
+#include "data/DataObject.h"
 #include "geometry/NurbsCurve.h"
 #include "geometry/PolyMesh.h"
-#include "values/HostObject.h"
 
 #include <memory>
 #include <optional>
@@ -13,20 +13,27 @@ namespace wfhost {
 
 // Geometry data: what a shape's outputs carry. A shape's world output attaches the shape's world matrix,
 // through which points are asked for in world space.
-class GeometryObject : public HostObject {
+class GeometryObject : public DataObject {
 public:
     bool hasFn(MFn::Type type) const override {
-        return HostObject::hasFn(type) || type == MFn::kData || type == MFn::kGeometryData;
+        return DataObject::hasFn(type) || type == MFn::kGeometryData;
     }
 
     std::optional<MMatrix> matrix;
 };
 
 // Geometry data holding one shape of type T. Objects made from one another share the shape until one of
-// them is edited.
+// them is edited. The scene forms carry the shape (an empty object writes nothing) but not the matrix,
+// which only world outputs attach and which scenes do not store.
 template <typename T, MFn::Type kind> class SharedGeometryObject : public GeometryObject {
 public:
     MFn::Type apiType() const override { return kind; }
+    std::string sceneTypeName() const override;
+    bool fits(const Attribute& attribute) const override;
+    MStatus writeASCII(std::ostream& out) override;
+    MStatus readASCII(const MArgList& tokens, unsigned& lastElement) override;
+    MStatus writeBinary(std::ostream& out) override;
+    MStatus readBinary(std::istream& in, unsigned length) override;
 
     const T* geometry() const { return geometry_.get(); }
     // The shape, made this object's own first when it is shared; null while none was created.

@@ -5,7 +5,6 @@
 #include "values/StatusOut.h"
 
 #include <algorithm>
-#include <numeric>
 
 using wfhost::MeshDataObject;
 using wfhost::MeshSource;
@@ -28,20 +27,9 @@ MeshDataObject* editableData(const MObject& object) {
     return data != nullptr && data->geometry() != nullptr ? data : nullptr;
 }
 
-bool fitsMesh(const PolyMesh& mesh, const MIntArray& uvCounts, const MIntArray& uvIds) {
-    if (uvCounts.length() != static_cast<unsigned>(mesh.numPolygons())) {
-        return false;
-    }
-    std::size_t total = 0;
-    for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
-        const int count = uvCounts[polygon];
-        if (count != 0 && count != mesh.polygons.rowSize(polygon)) {
-            return false;
-        }
-        total += static_cast<std::size_t>(count);
-    }
-    return total == uvIds.length() &&
-           std::all_of(uvIds.begin(), uvIds.end(), [&](int id) { return id >= 0 && id < mesh.numUVs(); });
+template <typename Array>
+std::vector<typename std::decay_t<decltype(std::declval<Array>()[0])>> toVector(const Array& array) {
+    return {array.begin(), array.end()};
 }
 
 } // namespace
@@ -74,20 +62,11 @@ MStatus MFnMesh::getUVs(MFloatArray& uArray, MFloatArray& vArray, const MString*
 
 MStatus MFnMesh::setUVs(const MFloatArray& uArray, const MFloatArray& vArray, const MString* uvSet) {
     MeshDataObject* data = editableData(object_);
-    if (data == nullptr) {
-        return MS::kFailure;
-    }
-    PolyMesh* mesh = data->editable();
-    // Fewer UVs than the corners use would leave corners mapped to nothing.
-    const int used = std::accumulate(mesh->cornerUVs.begin(), mesh->cornerUVs.end(), -1,
-                                     [](int a, int b) { return std::max(a, b); });
-    if (!isSet(uvSet, kUVSetName) || uArray.length() != vArray.length() ||
-        static_cast<long long>(uArray.length()) <= used) {
+    if (!isSet(uvSet, kUVSetName)) {
         return MS::kInvalidParameter;
     }
-    mesh->us.assign(uArray.begin(), uArray.end());
-    mesh->vs.assign(vArray.begin(), vArray.end());
-    return MS::kSuccess;
+    return data != nullptr && data->editable()->setUVs(toVector(uArray), toVector(vArray)) ? MS::kSuccess
+                                                                                           : MS::kFailure;
 }
 
 MStatus MFnMesh::assignUVs(const MIntArray& uvCounts, const MIntArray& uvIds, const MString* uvSet) {
@@ -95,19 +74,16 @@ MStatus MFnMesh::assignUVs(const MIntArray& uvCounts, const MIntArray& uvIds, co
         return MS::kInvalidParameter;
     }
     MeshDataObject* data = editableData(object_);
-    if (data == nullptr || !fitsMesh(*data->geometry(), uvCounts, uvIds)) {
+    if (data == nullptr) {
         return MS::kFailure;
     }
-    PolyMesh* mesh = data->editable();
-    unsigned next = 0;
-    for (int polygon = 0; polygon < mesh->numPolygons(); ++polygon) {
-        const bool mapped = uvCounts[polygon] != 0;
-        mesh->polygonHasUVs[polygon] = mapped;
-        for (int corner = mesh->polygons.starts[polygon]; corner < mesh->polygons.starts[polygon + 1];
-             ++corner) {
-            mesh->cornerUVs[corner] = mapped ? uvIds[next++] : -1;
-        }
+    const std::vector<int> counts = toVector(uvCounts);
+    const std::vector<int> ids = toVector(uvIds);
+    // Checked before editing, so that a refused assignment does not unshare the mesh.
+    if (!data->geometry()->uvAssignmentFits(counts, ids)) {
+        return MS::kFailure;
     }
+    data->editable()->assignUVs(counts, ids);
     return MS::kSuccess;
 }
 
@@ -116,17 +92,11 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
         return MS::kInvalidParameter;
     }
     return withMesh(object_, [&](const MeshSource& source) {
-        const PolyMesh& mesh = *source.mesh;
-        uvCounts.clear();
-        uvIds.clear();
-        for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
-            const bool mapped = mesh.polygonHasUVs[polygon] != 0;
-            uvCounts.append(mapped ? mesh.polygons.rowSize(polygon) : 0);
-            for (int corner = mesh.polygons.starts[polygon];
-                 mapped && corner < mesh.polygons.starts[polygon + 1]; ++corner) {
-                uvIds.append(mesh.cornerUVs[corner]);
-            }
-        }
+        std::vector<int> counts;
+        std::vector<int> ids;
+        source.mesh->getAssignedUVs(counts, ids);
+        uvCounts = MIntArray(counts.data(), static_cast<unsigned>(counts.size()));
+        uvIds = MIntArray(ids.data(), static_cast<unsigned>(ids.size()));
         return MStatus(MS::kSuccess);
     });
 }
@@ -151,14 +121,8 @@ MStatus MFnMesh::setVertexColors(const MColorArray& colors, const MIntArray& ver
         return MS::kInvalidParameter;
     }
     PolyMesh* mesh = data->editable();
-    if (!mesh->hasColorSet) {
-        mesh->hasColorSet = true;
-        mesh->vertexColors.assign(mesh->numVertices(), MColor());
-        mesh->vertexHasColor.assign(mesh->numVertices(), 0);
-    }
     for (unsigned i = 0; i < vertexList.length(); ++i) {
-        mesh->vertexColors[vertexList[i]] = colors[i];
-        mesh->vertexHasColor[vertexList[i]] = 1;
+        mesh->setVertexColor(vertexList[i], colors[i]);
     }
     return MS::kSuccess;
 }

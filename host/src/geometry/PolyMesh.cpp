@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <unordered_map>
 
 namespace wfhost {
@@ -116,6 +117,71 @@ std::shared_ptr<PolyMesh> PolyMesh::create(std::vector<MPoint> points, std::vect
     deriveEdges(*mesh);
     deriveVertexFaces(*mesh);
     return mesh;
+}
+
+bool PolyMesh::setUVs(const std::vector<float>& u, const std::vector<float>& v) {
+    const int used =
+        std::accumulate(cornerUVs.begin(), cornerUVs.end(), -1, [](int a, int b) { return std::max(a, b); });
+    if (u.size() != v.size() || static_cast<long long>(u.size()) <= used) {
+        return false;
+    }
+    us = u;
+    vs = v;
+    return true;
+}
+
+bool PolyMesh::uvAssignmentFits(const std::vector<int>& uvCounts, const std::vector<int>& uvIds) const {
+    if (uvCounts.size() != static_cast<std::size_t>(numPolygons())) {
+        return false;
+    }
+    std::size_t total = 0;
+    for (int polygon = 0; polygon < numPolygons(); ++polygon) {
+        const int count = uvCounts[polygon];
+        if (count != 0 && count != polygons.rowSize(polygon)) {
+            return false;
+        }
+        total += static_cast<std::size_t>(count);
+    }
+    return total == uvIds.size() &&
+           std::all_of(uvIds.begin(), uvIds.end(), [&](int id) { return id >= 0 && id < numUVs(); });
+}
+
+bool PolyMesh::assignUVs(const std::vector<int>& uvCounts, const std::vector<int>& uvIds) {
+    if (!uvAssignmentFits(uvCounts, uvIds)) {
+        return false;
+    }
+    std::size_t next = 0;
+    for (int polygon = 0; polygon < numPolygons(); ++polygon) {
+        const bool mapped = uvCounts[polygon] != 0;
+        polygonHasUVs[polygon] = mapped;
+        for (int corner = polygons.starts[polygon]; corner < polygons.starts[polygon + 1]; ++corner) {
+            cornerUVs[corner] = mapped ? uvIds[next++] : -1;
+        }
+    }
+    return true;
+}
+
+void PolyMesh::getAssignedUVs(std::vector<int>& uvCounts, std::vector<int>& uvIds) const {
+    uvCounts.clear();
+    uvIds.clear();
+    for (int polygon = 0; polygon < numPolygons(); ++polygon) {
+        const bool mapped = polygonHasUVs[polygon] != 0;
+        uvCounts.push_back(mapped ? polygons.rowSize(polygon) : 0);
+        for (int corner = polygons.starts[polygon]; mapped && corner < polygons.starts[polygon + 1];
+             ++corner) {
+            uvIds.push_back(cornerUVs[corner]);
+        }
+    }
+}
+
+void PolyMesh::setVertexColor(int vertex, const MColor& color) {
+    if (!hasColorSet) {
+        hasColorSet = true;
+        vertexColors.assign(numVertices(), MColor());
+        vertexHasColor.assign(numVertices(), 0);
+    }
+    vertexColors[vertex] = color;
+    vertexHasColor[vertex] = 1;
 }
 
 } // namespace wfhost

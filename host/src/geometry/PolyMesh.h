@@ -37,6 +37,16 @@ public:
     int numEdges() const { return static_cast<int>(edges.size()); }
     int numUVs() const { return static_cast<int>(us.size()); }
 
+    // Replaces the UVs; refused when the lists differ in length or drop a UV that a corner uses.
+    bool setUVs(const std::vector<float>& u, const std::vector<float>& v);
+    // Maps the corners: a count per polygon (0, or its corner count), then a UV id per mapped corner.
+    // Refused, changing nothing, when they do not fit the mesh.
+    bool assignUVs(const std::vector<int>& uvCounts, const std::vector<int>& uvIds);
+    bool uvAssignmentFits(const std::vector<int>& uvCounts, const std::vector<int>& uvIds) const;
+    void getAssignedUVs(std::vector<int>& uvCounts, std::vector<int>& uvIds) const;
+    // Colours a vertex, making the colour set on first use.
+    void setVertexColor(int vertex, const MColor& color);
+
     // The polygons' vertex lists, corner by corner; `cornerEdges` holds the edge of the side that leaves
     // each corner (-1 for a side of one vertex), and `cornerUVs` each corner's UV id (-1 where unmapped).
     IndexTable polygons;

@@ -100,8 +100,9 @@ MStatus MFnPlugin::registerData(const MString& typeName, const MTypeId& typeId, 
     if (record == nullptr || creator == nullptr) {
         return MS::kInvalidParameter;
     }
-    const MStatus status = HostState::get().types.registerData(
-        {typeName.str(), typeId, creator, static_cast<int>(type), record});
+    const auto make = [creator] { return static_cast<MPxData*>(creator()); };
+    const MStatus status =
+        HostState::get().types.registerData({typeName.str(), typeId, make, static_cast<int>(type), record});
     if (status) {
         record->data.push_back(typeId);
     }

@@ -1,5 +1,6 @@
 #include <maya/MPlug.h>
 
+#include "data/PlugObjects.h"
 #include "graph/ValueAccess.h"
 #include "plugs/PlugAccess.h"
 #include "values/NumberText.h"
@@ -66,7 +67,9 @@ MStatus MPlug::getValue(MString& value, const MDGContext& context) const {
 }
 
 MStatus MPlug::getValue(MObject& value, const MDGContext& context) const {
-    return readPlug(*this, context, [&](const Slot& slot) { value = slot.value.data; });
+    const Attribute* attribute = path().attribute;
+    return readPlug(*this, context,
+                    [&](const Slot& slot) { value = wfhost::objectOfSlot(slot, *attribute); });
 }
 
 MStatus MPlug::getValue(MTime& value, const MDGContext& context) const {
@@ -163,11 +166,7 @@ MStatus MPlug::setValue(const MString& value) {
 
 MStatus MPlug::setValue(const MObject& value) {
     return writePlug(*this, [&](Slot& slot, const Attribute& attribute) {
-        if (attribute.kind != wfhost::AttributeKind::Typed) {
-            return false;
-        }
-        slot.value.data = value;
-        return true;
+        return wfhost::storeObject(slot, attribute, value);
     });
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+
+#include <maya/MFnArrayData.h>

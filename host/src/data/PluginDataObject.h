@@ -1,0 +1,38 @@
+#pragma once
+
+#include <maya/MPxData.h>
+
+#include "data/DataObject.h"
+
+#include <memory>
+
+namespace wfhost {
+
+// A value of a data type that a plug-in registered: the plug-in's own object, behind a handle. Its scene
+// forms are the plug-in's.
+class PluginDataObject : public DataObject {
+public:
+    PluginDataObject(std::unique_ptr<MPxData> data, MFn::Type apiType)
+        : data_(std::move(data)), apiType_(apiType) {}
+
+    MFn::Type apiType() const override { return apiType_; }
+    MPxData* data() const { return data_.get(); }
+
+    std::string sceneTypeName() const override { return data_->name().str(); }
+    bool fits(const Attribute& attribute) const override;
+    MStatus writeASCII(std::ostream& out) override { return data_->writeASCII(out); }
+    MStatus readASCII(const MArgList& tokens, unsigned& lastElement) override {
+        return data_->readASCII(tokens, lastElement);
+    }
+    MStatus writeBinary(std::ostream& out) override { return data_->writeBinary(out); }
+    MStatus readBinary(std::istream& in, unsigned length) override { return data_->readBinary(in, length); }
+
+private:
+    std::unique_ptr<MPxData> data_;
+    MFn::Type apiType_;
+};
+
+// A new value of a registered plug-in data type; null when no type has the id or its creator gives nothing.
+std::shared_ptr<PluginDataObject> makePluginData(const MTypeId& id);
+
+} // namespace wfhost

@@ -1,0 +1,170 @@
+#include <wfhost/BinaryScene.h>
+#include <wfhost/DataForms.h>
+
+#include <maya/MGlobal.h>
+
+#include "HostState.h"
+#include "graph/PlugPaths.h"
+#include "scene/Crc32.h"
+#include "scene/SceneRecord.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace wfhost {
+
+namespace {
+
+bool storableAll(const Attribute& attribute) {
+    for (const Attribute* up = &attribute; up != nullptr; up = up->parent) {
+        if (!up->flags.storable) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isDestination(const Node& node, const PlugPath& path) {
+    for (const auto& connection : node.incoming) {
+        if (isAncestorOrSelf(connection->destinationPath, path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+StoredPlug storedPlug(const Node& node, const PlugPath& path) {
+    StoredPlug plug{node.name(), path.attribute->longName, {}};
+    for (std::size_t i = 0; i < plug.indices.size(); ++i) {
+        plug.indices[i] = path.indices[i];
+    }
+    return plug;
+}
+
+// The value of one leaf plug, or false when it is not stored: not storable, fed by a connection, a message,
+// or (outside arrays, where an element's existence counts) at its default.
+bool storedValue(const Node& node, const PlugPath& path, const Slot& slot, StoredValue& stored) {
+    const Attribute& attribute = *path.attribute;
+    if (!storableAll(attribute) || attribute.kind == AttributeKind::Message ||
+        attribute.kind == AttributeKind::Compound || isDestination(node, path)) {
+        return false;
+    }
+    const DataValue& value = slot.value;
+    const DataValue& initial = attribute.defaultValue;
+    const bool inArray = attribute.arrayDepth > 0;
+    stored.plug = storedPlug(node, path);
+    const bool matrix = attribute.kind == AttributeKind::Matrix ||
+                        (attribute.kind == AttributeKind::Typed && attribute.dataType == MFnData::kMatrix);
+    if (matrix) {
+        stored.kind = StoredValue::Kind::Matrix;
+        stored.matrix = value.matrixOrIdentity();
+        return inArray || stored.matrix != initial.matrixOrIdentity();
+    }
+    if (attribute.kind == AttributeKind::Typed && attribute.dataType == MFnData::kString) {
+        stored.kind = StoredValue::Kind::Text;
+        stored.text = value.text.str();
+        return inArray || value.text != initial.text;
+    }
+    if (attribute.kind == AttributeKind::Typed) {
+        stored.kind = StoredValue::Kind::Data;
+        return value.data != initial.data && writeDataBinary(value.data, stored.text, stored.bytes);
+    }
+    stored.kind = StoredValue::Kind::Number;
+    stored.number = value.number;
+    return inArray || value.number != initial.number;
+}
+
+void collectValues(const Node& node, const Attribute& attribute, const Slot& slot, const PlugPath& path,
+                   std::vector<StoredValue>& values) {
+    if (attribute.flags.array && ownIndex(path) < 0) {
+        for (const auto& [index, element] : slot.elements) {
+            collectValues(node, attribute, *element, elementPath(path, index), values);
+        }
+        return;
+    }
+    if (!attribute.children.empty()) {
+        for (std::size_t i = 0; i < attribute.children.size(); ++i) {
+            const Attribute& child = *attribute.children[i];
+            collectValues(node, child, slot.children[i], childPath(path, child), values);
+        }
+        return;
+    }
+    StoredValue stored;
+    if (storedValue(node, path, slot, stored)) {
+        values.push_back(std::move(stored));
+    }
+}
+
+void addNode(Node& node, std::vector<const Node*>& written, SceneRecord& record) {
+    if (std::find(written.begin(), written.end(), &node) != written.end()) {
+        return;
+    }
+    if (node.dagParent != nullptr) {
+        addNode(*node.dagParent, written, record);
+    }
+    written.push_back(&node);
+    record.nodes.push_back({node.nodeClass().typeName, node.name(),
+                            node.dagParent != nullptr ? node.dagParent->name() : std::string()});
+}
+
+SceneRecord recordOf(HostState& host) {
+    SceneRecord record;
+    for (const auto& plugin : host.plugins.loaded()) {
+        record.plugins.push_back({plugin->name, plugin->path});
+    }
+    record.currentTimeTicks = host.scene.currentTime().ticks();
+    std::vector<const Node*> written;
+    for (const auto& node : host.scene.nodes()) {
+        if (!host.scene.isDefaultNode(*node)) {
+            addNode(*node, written, record);
+        }
+    }
+    for (const auto& node : host.scene.nodes()) {
+        for (const Attribute* attribute : node->nodeClass().topLevel()) {
+            const PlugPath path = attributePath(*attribute);
+            if (const Slot* slot = findSlot(node->slots(), node->nodeClass(), path, false)) {
+                collectValues(*node, *attribute, *slot, path, record.values);
+            }
+        }
+    }
+    for (const auto& connection : host.scene.connections()) {
+        record.connections.emplace_back(storedPlug(*connection->source, connection->sourcePath),
+                                        storedPlug(*connection->destination, connection->destinationPath));
+    }
+    return record;
+}
+
+} // namespace
+
+MStatus writeBinaryScene(const std::string& path) {
+    std::ostringstream body;
+    BinaryWriter bodyWriter(body);
+    writeRecord(recordOf(HostState::get()), bodyWriter);
+    const std::string bytes = body.str();
+    const std::string temporary = path + ".saving";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        BinaryWriter out(file);
+        file.write("WFBS", 4);
+        out.uint32(1);
+        out.int64(static_cast<std::int64_t>(bytes.size()));
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.uint32(crc32(bytes));
+        if (!file.flush()) {
+            MGlobal::displayError(MString("Cannot write the scene file \"") + path.c_str() + "\".");
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return MS::kFailure;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        MGlobal::displayError(MString("Cannot write the scene file \"") + path.c_str() + "\".");
+        return MS::kFailure;
+    }
+    return MS::kSuccess;
+}
+
+} // namespace wfhost

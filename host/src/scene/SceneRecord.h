@@ -1,0 +1,58 @@
+#pragma once
+
+#include <maya/MMatrix.h>
+
+#include "data/BinaryStreams.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wfhost {
+
+// A scene as the binary scene file holds it: the plug-ins it needs, the current time, the nodes (parents
+// before children), the values of storable plugs and the connections. Plugs are named by node, attribute
+// long name and the logical indices of the arrays above them.
+
+struct StoredPlug {
+    std::string node;
+    std::string attribute;
+    std::array<std::int32_t, 4> indices{-1, -1, -1, -1};
+};
+
+struct StoredValue {
+    enum class Kind : std::int32_t { Number, Text, Matrix, Data };
+    StoredPlug plug;
+    Kind kind = Kind::Number;
+    double number = 0.0;
+    std::string text; // a string value, or the scene type name of data
+    MMatrix matrix;
+    std::string bytes; // data in its binary form
+};
+
+struct StoredNode {
+    std::string type;
+    std::string name;
+    std::string parent;
+};
+
+struct StoredPlugin {
+    std::string name;
+    std::string path;
+};
+
+struct SceneRecord {
+    std::vector<StoredPlugin> plugins;
+    std::int64_t currentTimeTicks = 0;
+    std::vector<StoredNode> nodes;
+    std::vector<StoredValue> values;
+    std::vector<std::pair<StoredPlug, StoredPlug>> connections;
+};
+
+void writeRecord(const SceneRecord& record, BinaryWriter& out);
+// False when the bytes do not hold a whole record (a count or length beyond the end, a kind that does not
+// exist, bytes left over).
+bool readRecord(BinaryReader& in, SceneRecord& record);
+
+} // namespace wfhost

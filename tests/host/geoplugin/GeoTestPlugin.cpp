@@ -1,0 +1,22 @@
+// A plug-in for the host's geometry, data, drawing and manipulator tests.
+#include "DataHolderNode.h"
+#include "TestGeometryData.h"
+
+#include <maya/MFnPlugin.h>
+
+PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
+    MFnPlugin fn(plugin, "Tests", "1.0", "Any");
+    MStatus status = fn.registerData("testGeometry", TestGeometryData::id, TestGeometryData::creator,
+                                     MPxData::kGeometryData);
+    if (status) {
+        status = fn.registerNode("testDataHolder", DataHolderNode::id, DataHolderNode::creator,
+                                 DataHolderNode::initialize);
+    }
+    return status;
+}
+
+PLUGIN_EXPORT MStatus uninitializePlugin(MObject plugin) {
+    MFnPlugin fn(plugin);
+    fn.deregisterNode(DataHolderNode::id);
+    return fn.deregisterData(TestGeometryData::id);
+}
