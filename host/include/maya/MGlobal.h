@@ -7,10 +7,13 @@
 #include <maya/MStringArray.h>
 #include <maya/MTime.h>
 
+class MSelectionList;
+
 // The host's global services: messages, commands, scripts and the session's state.
 class MGlobal {
 public:
     enum MMayaState { kInteractive, kBatch, kLibraryApp, kBaseUIMode };
+    enum ListAdjustment { kReplaceList, kXORWithList, kAddToList, kRemoveFromList, kAddToHeadOfList };
 
     static void displayInfo(const MString& text);
     static void displayWarning(const MString& text);
@@ -40,4 +43,12 @@ public:
     // Sets the current time, as the time slider does.
     static MStatus viewFrame(const MTime& time);
     static MStatus viewFrame(double frame);
+
+    // The user's active selection, in the order the items were selected (the last is the lead). Items of
+    // deleted nodes drop out of it.
+    static MStatus getActiveSelectionList(MSelectionList& list, bool orderedSelectionIfAvailable = false);
+    static MStatus setActiveSelectionList(const MSelectionList& list,
+                                          ListAdjustment adjustment = kReplaceList);
+    static MStatus selectByName(const MString& name, ListAdjustment adjustment = kAddToList);
+    static MStatus clearSelectionList();
 };
