@@ -1,6 +1,7 @@
 #include "dag/DagQueries.h"
 
 #include <maya/MPlug.h>
+#include <maya/MPxLocatorNode.h>
 
 #include "geometry/GeometryObjects.h"
 #include "graph/BaseAttributes.h"
@@ -33,6 +34,9 @@ MObject dataOf(Node& node, const char* attributeName) {
 
 MBoundingBox objectBoundingBox(Node& node) {
     MBoundingBox box;
+    if (const auto* locator = dynamic_cast<const MPxLocatorNode*>(node.user())) {
+        return locator->isBounded() ? locator->boundingBox() : box;
+    }
     if (node.apiType() == MFn::kMesh) {
         if (const auto* data = objectAs<MeshDataObject>(dataOf(node, "outMesh"))) {
             for (const MPoint& point :

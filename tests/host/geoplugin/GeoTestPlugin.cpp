@@ -1,6 +1,7 @@
 // A plug-in for the host's geometry, data, drawing and manipulator tests.
 #include "DataHolderNode.h"
 #include "TestGeometryData.h"
+#include "TestLocator.h"
 
 #include <maya/MFnPlugin.h>
 
@@ -12,11 +13,16 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
         status = fn.registerNode("testDataHolder", DataHolderNode::id, DataHolderNode::creator,
                                  DataHolderNode::initialize);
     }
+    if (status) {
+        status = fn.registerNode("testLocator", TestLocator::id, TestLocator::creator,
+                                 TestLocator::initialize, MPxNode::kLocatorNode);
+    }
     return status;
 }
 
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject plugin) {
     MFnPlugin fn(plugin);
+    fn.deregisterNode(TestLocator::id);
     fn.deregisterNode(DataHolderNode::id);
     return fn.deregisterData(TestGeometryData::id);
 }
