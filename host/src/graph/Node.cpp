@@ -11,7 +11,10 @@ bool refines(MFn::Type kind, MFn::Type type) {
         return true;
     case MFn::kDagNode:
         return kind == MFn::kTransform || kind == MFn::kPluginLocatorNode || kind == MFn::kPluginShape ||
-               kind == MFn::kMesh || kind == MFn::kNurbsCurve;
+               kind == MFn::kMesh || kind == MFn::kNurbsCurve || kind == MFn::kPluginManipContainer ||
+               kind == MFn::kDirectionManip;
+    case MFn::kManipulator3D:
+        return kind == MFn::kDirectionManip;
     case MFn::kAnimCurve:
         return kind == MFn::kAnimCurveTimeToAngular || kind == MFn::kAnimCurveTimeToDistance ||
                kind == MFn::kAnimCurveTimeToUnitless;

@@ -74,7 +74,8 @@ MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, 
     nodeClass->typeId = typeId;
     nodeClass->kind = type;
     nodeClass->apiType = apiTypeOf(type);
-    nodeClass->isDag = type == MPxNode::kLocatorNode || type == MPxNode::kSurfaceShape;
+    nodeClass->isDag =
+        type == MPxNode::kLocatorNode || type == MPxNode::kSurfaceShape || type == MPxNode::kManipContainer;
     nodeClass->plugin = record;
     nodeClass->creator = [creator] { return static_cast<MPxNode*>(creator()); };
     const MStatus status = HostState::get().types.registerNode(nodeClass, initialize);
