@@ -245,36 +245,52 @@ MPoint nearestByProjection(const MPoint& p, const MPoint& a, const MPoint& b, co
     return best;
 }
 
-TEST(MeshTest, ClosestPointEqualsBruteForceOnRandomMeshes) {
-    std::mt19937 random(7);
+// A bumpy grid of n x n quads, with the quads of odd rows split into two triangles.
+MObject bumpyGrid(int n, std::mt19937& random) {
     std::uniform_real_distribution<double> height(-0.4, 0.4);
-    std::uniform_real_distribution<double> anywhere(-1.0, 5.0);
-    for (int trial = 0; trial < 5; ++trial) {
-        // A 4 x 4 grid of bumpy quads.
-        std::vector<MPoint> points;
-        for (int y = 0; y < 5; ++y) {
-            for (int x = 0; x < 5; ++x) {
-                points.emplace_back(x, y, height(random));
-            }
+    std::vector<MPoint> points;
+    for (int y = 0; y <= n; ++y) {
+        for (int x = 0; x <= n; ++x) {
+            points.emplace_back(x, y, height(random));
         }
-        MIntArray counts;
-        MIntArray connects;
-        for (int y = 0; y < 4; ++y) {
-            for (int x = 0; x < 4; ++x) {
-                counts.append(4);
-                for (const int corner : {y * 5 + x, y * 5 + x + 1, y * 5 + x + 6, y * 5 + x + 5}) {
+    }
+    MIntArray counts;
+    MIntArray connects;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const int a = y * (n + 1) + x;
+            const int b = a + 1;
+            const int c = a + n + 2;
+            const int d = a + n + 1;
+            const std::vector<std::vector<int>> faces =
+                y % 2 == 0 ? std::vector<std::vector<int>>{{a, b, c, d}}
+                           : std::vector<std::vector<int>>{{a, b, c}, {a, c, d}};
+            for (const auto& face : faces) {
+                counts.append(static_cast<int>(face.size()));
+                for (const int corner : face) {
                     connects.append(corner);
                 }
             }
         }
-        MFnMeshData dataFn;
-        const MObject data = dataFn.create();
-        MFnMesh mesh;
-        mesh.create(25, 16, MPointArray(points.data(), 25), counts, connects, data);
-        for (int query = 0; query < 40; ++query) {
-            const MPoint p(anywhere(random), anywhere(random), anywhere(random) - 2.0);
-            double best = 1e300;
-            int bestPolygon = -1;
+    }
+    MFnMeshData dataFn;
+    const MObject data = dataFn.create();
+    MFnMesh().create(static_cast<int>(points.size()), static_cast<int>(counts.length()),
+                     MPointArray(points.data(), static_cast<unsigned>(points.size())), counts, connects,
+                     data);
+    return data;
+}
+
+TEST(MeshTest, ClosestPointEqualsBruteForceOnRandomMeshes) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> anywhere(-1.0, 13.0);
+    for (int trial = 0; trial < 4; ++trial) {
+        const MObject data = bumpyGrid(12, random);
+        const MFnMesh mesh(data);
+        for (int query = 0; query < 60; ++query) {
+            const MPoint p(anywhere(random), anywhere(random), anywhere(random) * 0.3 - 2.0);
+            // Every triangle, the nearest first, then the lowest polygon as near as it.
+            std::vector<std::pair<double, int>> distances;
             for (MItMeshPolygon it(data); !it.isDone(); it.next()) {
                 int count = 0;
                 it.numTriangles(count);
@@ -282,12 +298,15 @@ TEST(MeshTest, ClosestPointEqualsBruteForceOnRandomMeshes) {
                     MPointArray corners;
                     MIntArray vertices;
                     it.getTriangle(k, corners, vertices);
-                    const double distance =
-                        nearestByProjection(p, corners[0], corners[1], corners[2]).distanceTo(p);
-                    if (distance < best - 1e-12) {
-                        best = distance;
-                        bestPolygon = it.index();
-                    }
+                    distances.emplace_back(
+                        nearestByProjection(p, corners[0], corners[1], corners[2]).distanceTo(p), it.index());
+                }
+            }
+            const double best = std::min_element(distances.begin(), distances.end())->first;
+            int bestPolygon = 1 << 30;
+            for (const auto& [distance, polygon] : distances) {
+                if (distance <= best + 1e-9) {
+                    bestPolygon = std::min(bestPolygon, polygon);
                 }
             }
             MPoint closest;
@@ -295,6 +314,17 @@ TEST(MeshTest, ClosestPointEqualsBruteForceOnRandomMeshes) {
             ASSERT_TRUE(mesh.getClosestPoint(p, closest, MSpace::kObject, &polygon));
             EXPECT_NEAR(closest.distanceTo(p), best, 1e-9);
             EXPECT_EQ(polygon, bestPolygon);
+            // Through a matrix that only moves the mesh, the answer moves with it.
+            MMatrix shift;
+            shift[3][0] = 3.0;
+            shift[3][2] = -1.0;
+            MFnGeometryData(data).setMatrix(shift);
+            MPoint moved;
+            int movedPolygon = -1;
+            ASSERT_TRUE(mesh.getClosestPoint(p * shift, moved, MSpace::kWorld, &movedPolygon));
+            EXPECT_NEAR(moved.distanceTo(closest * shift), 0.0, 1e-9);
+            EXPECT_EQ(movedPolygon, polygon);
+            MFnGeometryData(data).setMatrix(MMatrix::identity);
         }
     }
 }

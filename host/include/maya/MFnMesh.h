@@ -67,9 +67,10 @@ public:
     // polygon's angle at the vertex when `angleWeighted` is set.
     MStatus getVertexNormal(int vertexId, bool angleWeighted, MVector& normal,
                             MSpace::Space space = MSpace::kObject) const;
-    // The nearest point on the triangles of the polygons that have a valid triangulation, by testing every
-    // triangle; of polygons equally near (to within 1e-12 of the mesh's size) the lowest numbered wins.
-    // Fails for a mesh without triangles.
+    // The nearest point on the triangles of the polygons that have a valid triangulation (what testing every
+    // triangle gives; a tree over the triangles, kept with the mesh, answers object-space queries); of
+    // polygons equally near (to within 1e-12 of the mesh's size) the lowest numbered wins. Fails for a
+    // mesh without triangles.
     MStatus getClosestPoint(const MPoint& toThisPoint, MPoint& theClosestPoint,
                             MSpace::Space space = MSpace::kObject, int* closestPolygon = nullptr) const;
 

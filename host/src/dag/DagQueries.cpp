@@ -40,7 +40,7 @@ MBoundingBox objectBoundingBox(Node& node) {
     if (node.apiType() == MFn::kMesh) {
         if (const auto* data = objectAs<MeshDataObject>(dataOf(node, "outMesh"))) {
             for (const MPoint& point :
-                 data->geometry() != nullptr ? data->geometry()->points : std::vector<MPoint>()) {
+                 data->geometry() != nullptr ? data->geometry()->points() : std::vector<MPoint>()) {
                 box.expand(point);
             }
         }

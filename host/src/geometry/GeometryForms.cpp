@@ -37,7 +37,7 @@ struct MeshRecord {
         if (mesh == nullptr) {
             return;
         }
-        for (const MPoint& point : mesh->points) {
+        for (const MPoint& point : mesh->points()) {
             points.insert(points.end(), {point.x, point.y, point.z});
         }
         for (int polygon = 0; polygon < mesh->numPolygons(); ++polygon) {

@@ -203,7 +203,7 @@ MStatus MFnMesh::setPoints(const MPointArray& vertexArray, MSpace::Space space) 
         return MS::kInvalidParameter;
     }
     for (unsigned i = 0; i < vertexArray.length(); ++i) {
-        mesh->points[i] = (vertexArray[i] * toObject).cartesianize();
+        mesh->setPoint(static_cast<int>(i), (vertexArray[i] * toObject).cartesianize());
     }
     return MS::kSuccess;
 }
@@ -217,6 +217,6 @@ MStatus MFnMesh::setPoint(int vertexId, const MPoint& position, MSpace::Space sp
     if (vertexId < 0 || vertexId >= mesh->numVertices()) {
         return MS::kInvalidParameter;
     }
-    mesh->points[vertexId] = (position * toObject).cartesianize();
+    mesh->setPoint(vertexId, (position * toObject).cartesianize());
     return MS::kSuccess;
 }

@@ -3,10 +3,37 @@
 #include <maya/MBoundingBox.h>
 
 #include "geometry/MeshNormals.h"
-#include "geometry/PolygonGeometry.h"
+#include "geometry/MeshTriangles.h"
+#include "geometry/PolyMesh.h"
+#include "geometry/TriangleTree.h"
 #include "geometry/WithMesh.h"
 
 using wfhost::MeshSource;
+
+namespace {
+
+// The nearest point to `target` on the mesh's triangles with their points in `space`, by testing each
+// triangle, with the tree's rule for ties.
+bool nearestInSpace(const MeshSource& source, const MPoint& target, MSpace::Space space, MPoint& closest,
+                    int& polygon) {
+    const std::vector<MPoint> points = source.points(space);
+    MBoundingBox box;
+    for (const MPoint& point : points) {
+        box.expand(point);
+    }
+    wfhost::NearestSoFar best(1e-12 * (box.max() - box.min()).length());
+    for (int face = 0; face < source.mesh->numPolygons(); ++face) {
+        wfhost::forEachTriangle(*source.mesh, face, [&](int a, int b, int c) {
+            const MPoint candidate = wfhost::closestPointOnTriangle(target, points[a], points[b], points[c]);
+            best.offer(candidate, candidate.distanceTo(target), face);
+        });
+    }
+    closest = best.point;
+    polygon = best.polygon;
+    return best.found();
+}
+
+} // namespace
 using wfhost::withMesh;
 
 MStatus MFnMesh::getPolygonNormal(int polygonId, MVector& normal, MSpace::Space space) const {
@@ -33,37 +60,17 @@ MStatus MFnMesh::getVertexNormal(int vertexId, bool angleWeighted, MVector& norm
 MStatus MFnMesh::getClosestPoint(const MPoint& toThisPoint, MPoint& theClosestPoint, MSpace::Space space,
                                  int* closestPolygon) const {
     return withMesh(object_, [&](const MeshSource& source) {
-        const wfhost::PolyMesh& mesh = *source.mesh;
-        const std::vector<MPoint> points = source.points(space);
         MPoint target = toThisPoint;
         target.cartesianize();
-        // Distances that agree to within rounding are ties, which the lowest polygon wins.
-        MBoundingBox box;
-        for (const MPoint& point : points) {
-            box.expand(point);
+        int polygon = -1;
+        const bool moved = space == MSpace::kWorld && source.hasWorld;
+        // In object space the mesh's tree answers; through a matrix, distances change, so the tree is
+        // searched in object space only when there is no matrix in between.
+        const bool found = moved ? nearestInSpace(source, target, space, theClosestPoint, polygon)
+                                 : source.mesh->triangleTree().nearest(target, theClosestPoint, polygon);
+        if (found && closestPolygon != nullptr) {
+            *closestPolygon = polygon;
         }
-        const double tolerance = 1e-12 * (box.max() - box.min()).length();
-        double best = -1.0;
-        for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
-            // The triangulation is taken in object space so that it does not depend on the space asked.
-            const auto corners = wfhost::polygonPoints(mesh, polygon, mesh.points);
-            const auto triangulation =
-                wfhost::triangulatePolygon(corners.data(), static_cast<int>(corners.size()));
-            const int* vertices = mesh.polygons.row(polygon);
-            for (const auto& triangle : triangulation.triangles) {
-                const MPoint candidate = wfhost::closestPointOnTriangle(target, points[vertices[triangle[0]]],
-                                                                        points[vertices[triangle[1]]],
-                                                                        points[vertices[triangle[2]]]);
-                const double distance = candidate.distanceTo(target);
-                if (best < 0.0 || distance < best - tolerance) {
-                    best = distance;
-                    theClosestPoint = candidate;
-                    if (closestPolygon != nullptr) {
-                        *closestPolygon = polygon;
-                    }
-                }
-            }
-        }
-        return best < 0.0 ? MStatus(MS::kFailure) : MStatus(MS::kSuccess);
+        return found ? MStatus(MS::kSuccess) : MStatus(MS::kFailure);
     });
 }

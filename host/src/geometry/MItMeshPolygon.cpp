@@ -12,7 +12,7 @@ using wfhost::withCurrent;
 namespace {
 
 wfhost::PolygonTriangulation triangulationOf(const PolyMesh& mesh, int polygon) {
-    const auto corners = wfhost::polygonPoints(mesh, polygon, mesh.points);
+    const auto corners = wfhost::polygonPoints(mesh, polygon, mesh.points());
     return wfhost::triangulatePolygon(corners.data(), static_cast<int>(corners.size()));
 }
 

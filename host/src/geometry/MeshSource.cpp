@@ -5,12 +5,12 @@
 namespace wfhost {
 
 MPoint MeshSource::point(int vertex, MSpace::Space space) const {
-    const MPoint& local = mesh->points[vertex];
+    const MPoint& local = mesh->points()[vertex];
     return space == MSpace::kWorld && hasWorld ? local * world : local;
 }
 
 std::vector<MPoint> MeshSource::points(MSpace::Space space) const {
-    std::vector<MPoint> result = mesh->points;
+    std::vector<MPoint> result = mesh->points();
     if (space == MSpace::kWorld && hasWorld) {
         for (MPoint& point : result) {
             point *= world;

@@ -1,8 +1,11 @@
 #include "geometry/PolyMesh.h"
 
+#include "geometry/TriangleTree.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <unordered_map>
 
@@ -106,7 +109,7 @@ std::shared_ptr<PolyMesh> PolyMesh::create(std::vector<MPoint> points, std::vect
     for (MPoint& point : points) {
         point.cartesianize();
     }
-    mesh->points = std::move(points);
+    mesh->points_ = std::move(points);
     mesh->polygons.starts.reserve(counts.size() + 1);
     for (const int count : counts) {
         mesh->polygons.starts.push_back(mesh->polygons.starts.back() + count);
@@ -117,6 +120,21 @@ std::shared_ptr<PolyMesh> PolyMesh::create(std::vector<MPoint> points, std::vect
     deriveEdges(*mesh);
     deriveVertexFaces(*mesh);
     return mesh;
+}
+
+void PolyMesh::setPoint(int vertex, const MPoint& point) {
+    points_[vertex] = point;
+    tree_.reset();
+}
+
+const TriangleTree& PolyMesh::triangleTree() const {
+    // Meshes are shared between data objects, and a query may come from any thread.
+    static std::mutex building;
+    const std::lock_guard<std::mutex> lock(building);
+    if (!tree_) {
+        tree_ = std::make_shared<const TriangleTree>(*this);
+    }
+    return *tree_;
 }
 
 bool PolyMesh::setUVs(const std::vector<float>& u, const std::vector<float>& v) {

@@ -10,6 +10,8 @@
 
 namespace wfhost {
 
+class TriangleTree;
+
 // Rows of a compressed table: the items of row r are items[starts[r]] .. items[starts[r + 1] - 1].
 struct IndexTable {
     std::vector<int> starts{0};
@@ -32,7 +34,7 @@ public:
     static std::shared_ptr<PolyMesh> create(std::vector<MPoint> points, std::vector<int> counts,
                                             std::vector<int> connects, std::string& error);
 
-    int numVertices() const { return static_cast<int>(points.size()); }
+    int numVertices() const { return static_cast<int>(points_.size()); }
     int numPolygons() const { return static_cast<int>(polygons.starts.size()) - 1; }
     int numEdges() const { return static_cast<int>(edges.size()); }
     int numUVs() const { return static_cast<int>(us.size()); }
@@ -58,7 +60,12 @@ public:
     IndexTable vertexFaces;
     IndexTable vertexEdges;
 
-    std::vector<MPoint> points;
+    const std::vector<MPoint>& points() const { return points_; }
+    // Moves a vertex; what was built from the points (the closest-point tree) is dropped.
+    void setPoint(int vertex, const MPoint& point);
+    // The tree over the mesh's triangles that closest-point queries search, built on first use.
+    const TriangleTree& triangleTree() const;
+
     std::vector<float> us;
     std::vector<float> vs;
     // A polygon has UVs when every one of its corners is mapped.
@@ -67,6 +74,10 @@ public:
     bool hasColorSet = false;
     std::vector<MColor> vertexColors;
     std::vector<char> vertexHasColor;
+
+private:
+    std::vector<MPoint> points_;
+    mutable std::shared_ptr<const TriangleTree> tree_;
 };
 
 } // namespace wfhost

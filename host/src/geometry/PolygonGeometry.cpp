@@ -101,21 +101,30 @@ MVector newellNormal(const MPoint* corners, int count) {
     return normal;
 }
 
-PolygonTriangulation triangulatePolygon(const MPoint* corners, int count) {
-    PolygonTriangulation result;
-    if (count < 3) {
-        return result;
-    }
+namespace {
+
+// Areas and turns are measured against the polygon's own size, so that scaling it changes nothing.
+double toleranceFor(const MPoint* corners, int count) {
     double size = 0.0;
     for (int i = 1; i < count; ++i) {
         size = std::max(size, corners[i].distanceTo(corners[0]));
     }
-    // Areas and turns are measured against the polygon's own size, so that scaling it changes nothing.
-    const double tolerance = 1.0e-12 * size * size;
-    const MVector normal = newellNormal(corners, count);
-    if (!(normal.length() > tolerance)) {
+    return 1.0e-12 * size * size;
+}
+
+} // namespace
+
+bool hasArea(const MPoint* corners, int count) {
+    return newellNormal(corners, count).length() > toleranceFor(corners, count);
+}
+
+PolygonTriangulation triangulatePolygon(const MPoint* corners, int count) {
+    PolygonTriangulation result;
+    if (count < 3 || !hasArea(corners, count)) {
         return result;
     }
+    const double tolerance = toleranceFor(corners, count);
+    const MVector normal = newellNormal(corners, count);
     const std::vector<Point2> flat = projectOntoPlane(corners, count, normal);
     if (isConvex(flat, tolerance)) {
         for (int i = 1; i + 1 < count; ++i) {

@@ -34,13 +34,13 @@ std::shared_ptr<PolyMesh> offset(const MeshDataObject& input, MArrayDataHandle o
     for (unsigned i = 0; mesh && i < offsets.elementCount(); ++i, offsets.next()) {
         const unsigned vertex = offsets.elementIndex();
         const MVector offset = offsets.inputValue().asVector();
-        if (vertex >= mesh->points.size() || offset == MVector::zero) {
+        if (vertex >= mesh->points().size() || offset == MVector::zero) {
             continue;
         }
         if (!moved) {
             moved = std::make_shared<PolyMesh>(*mesh);
         }
-        moved->points[vertex] += offset;
+        moved->setPoint(static_cast<int>(vertex), moved->points()[vertex] + offset);
     }
     return moved ? moved : mesh;
 }

@@ -1,0 +1,127 @@
+#include "geometry/TriangleTree.h"
+
+#include "geometry/MeshTriangles.h"
+#include "geometry/PolyMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wfhost {
+
+namespace {
+
+constexpr int kLeafSize = 4;
+
+} // namespace
+
+void NearestSoFar::offer(const MPoint& candidate, double candidateDistance, int candidatePolygon) {
+    const bool nearer = candidateDistance < distance - tolerance;
+    const bool tieToLower = candidateDistance <= distance + tolerance && candidatePolygon < polygon;
+    if (!found() || nearer || tieToLower) {
+        distance = found() && !nearer ? std::min(distance, candidateDistance) : candidateDistance;
+        point = candidate;
+        polygon = candidatePolygon;
+    }
+}
+
+double TriangleTree::Box::distanceTo(const MPoint& p) const {
+    double sum = 0.0;
+    for (unsigned axis = 0; axis < 3; ++axis) {
+        const double outside = std::max({low[axis] - p[axis], 0.0, p[axis] - high[axis]});
+        sum += outside * outside;
+    }
+    return std::sqrt(sum);
+}
+
+TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
+    for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
+        forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
+            triangles_.push_back({{a, b, c}, polygon});
+        });
+    }
+    order_.resize(triangles_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i] = static_cast<int>(i);
+    }
+    if (!triangles_.empty()) {
+        nodes_.reserve(2 * triangles_.size() / kLeafSize + 2);
+        build(0, static_cast<int>(triangles_.size()));
+        tolerance_ = 1e-12 * nodes_.front().box.high.distanceTo(nodes_.front().box.low);
+    }
+}
+
+TriangleTree::Box TriangleTree::boxOf(int first, int count) const {
+    Box box{points_[triangles_[order_[first]].corners[0]], points_[triangles_[order_[first]].corners[0]]};
+    for (int i = first; i < first + count; ++i) {
+        for (const int corner : triangles_[order_[i]].corners) {
+            for (unsigned axis = 0; axis < 3; ++axis) {
+                box.low[axis] = std::min(box.low[axis], points_[corner][axis]);
+                box.high[axis] = std::max(box.high[axis], points_[corner][axis]);
+            }
+        }
+    }
+    return box;
+}
+
+int TriangleTree::build(int first, int count) {
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back({boxOf(first, count), first, count, {-1, -1}});
+    if (count <= kLeafSize) {
+        return index;
+    }
+    // Split at the median of the triangles' centres along the box's longest side.
+    const Box& box = nodes_[index].box;
+    const MVector extent = box.high - box.low;
+    const unsigned axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+    const auto centre = [&](int triangle) {
+        const auto& corners = triangles_[triangle].corners;
+        return points_[corners[0]][axis] + points_[corners[1]][axis] + points_[corners[2]][axis];
+    };
+    const auto begin = order_.begin() + first;
+    std::nth_element(begin, begin + count / 2, begin + count, [&](int a, int b) {
+        const double ca = centre(a);
+        const double cb = centre(b);
+        return ca < cb || (ca == cb && a < b);
+    });
+    const int left = build(first, count / 2);
+    const int right = build(first + count / 2, count - count / 2);
+    nodes_[index].children[0] = left;
+    nodes_[index].children[1] = right;
+    return index;
+}
+
+bool TriangleTree::nearest(const MPoint& target, MPoint& closest, int& polygon) const {
+    NearestSoFar best(tolerance_);
+    std::vector<int> stack;
+    if (!nodes_.empty()) {
+        stack.push_back(0);
+    }
+    while (!stack.empty()) {
+        const TreeNode& node = nodes_[stack.back()];
+        stack.pop_back();
+        if (best.found() && node.box.distanceTo(target) > best.distance + tolerance_) {
+            continue;
+        }
+        if (node.children[0] < 0) {
+            for (int i = node.first; i < node.first + node.count; ++i) {
+                const Triangle& triangle = triangles_[order_[i]];
+                const MPoint candidate =
+                    closestPointOnTriangle(target, points_[triangle.corners[0]], points_[triangle.corners[1]],
+                                           points_[triangle.corners[2]]);
+                best.offer(candidate, candidate.distanceTo(target), triangle.polygon);
+            }
+            continue;
+        }
+        // The nearer child is searched first, so that the other is more often passed over.
+        const int a = node.children[0];
+        const int b = node.children[1];
+        const bool aFirst = nodes_[a].box.distanceTo(target) <= nodes_[b].box.distanceTo(target);
+        stack.push_back(aFirst ? b : a);
+        stack.push_back(aFirst ? a : b);
+    }
+    closest = best.point;
+    polygon = best.polygon;
+    return best.found();
+}
+
+} // namespace wfhost
