@@ -1,12 +1,17 @@
-// weftrix: the command-line host. For now it drives the solver core directly on a built-in sample.
+// weftrix: the command-line host. Given a scene file it runs the scene; otherwise, for now, it drives the
+// solver core directly on a built-in sample.
 #include <cstdio>
 #include <numeric>
 
+#include "app/SceneRunner.h"
 #include "app/SheetMesh.h"
 #include "solver/MaterialInput.h"
 #include "solver/wfSolverAPI.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+    if (namesSceneFile(argc, argv)) {
+        return runSceneCommandLine(argc, argv);
+    }
     SheetSpec spec;
     spec.columns = 21;
     spec.rows = 21;

@@ -78,6 +78,16 @@ public:
     bool isCompound() const { return !children.empty() || kind == AttributeKind::Compound; }
     // Numeric compounds (double3 and the like) read and write their children as one value.
     bool isNumericCompound() const { return kind == AttributeKind::Numeric && !children.empty(); }
+    // One number: numeric, unit and enum attributes without children.
+    bool holdsNumber() const {
+        return children.empty() &&
+               (kind == AttributeKind::Numeric || kind == AttributeKind::Unit || kind == AttributeKind::Enum);
+    }
+    bool holdsMatrix() const {
+        return kind == AttributeKind::Matrix ||
+               (kind == AttributeKind::Typed && dataType == MFnData::kMatrix);
+    }
+    bool holdsString() const { return kind == AttributeKind::Typed && dataType == MFnData::kString; }
     const Placement* placementIn(const NodeClass& nodeClass) const;
     const Attribute* topLevel() const;
     bool isAncestorOf(const Attribute& other) const;
