@@ -136,9 +136,11 @@ TEST_F(HostCommandsTest, GetAttrEvaluatesThePlug) {
     EXPECT_EQ(number("getAttr a.output"), 11.0);
     EXPECT_EQ(computes(), 1);
     EXPECT_FALSE(run("getAttr a.message"));
-    ASSERT_TRUE(run("createNode testSum -n sum"));
-    EXPECT_FALSE(run("getAttr sum.result")) << "a compound of mixed values is not shown";
-    EXPECT_EQ(number("getAttr sum.count"), 0.0);
+    ASSERT_TRUE(run("createNode testSum -n sum; setAttr sum.v[0] 1.5; setAttr sum.v[3] 2"));
+    EXPECT_THAT(numbers("getAttr sum.result"), ElementsAre(3.5, 2.0));
+    EXPECT_EQ(number("getAttr sum.count"), 2.0);
+    ASSERT_TRUE(run("createNode testStore -n s; setAttr s.it[0].ic 1"));
+    EXPECT_FALSE(run("getAttr s.it[0]")) << "a compound that holds a string is not shown";
 }
 
 TEST_F(HostCommandsTest, ConnectAttrNextAvailableTakesTheLowestFreeElement) {

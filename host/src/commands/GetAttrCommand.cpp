@@ -39,7 +39,7 @@ CommandResult resultOf(const Slot& slot, const Attribute& attribute) {
         }
         return CommandResult::ofNumbers(Kind::DoubleArray, std::move(numbers));
     }
-    if (attribute.isNumericCompound()) {
+    if (attribute.holdsNumbers() && !attribute.holdsNumber()) {
         for (std::size_t i = 0; i < attribute.children.size(); ++i) {
             numbers.push_back(shownNumber(slot.children[i].value, *attribute.children[i]));
         }
@@ -64,8 +64,7 @@ MStatus getAttrCommand(const MArgList& args, CommandResult& result) {
         return MS::kFailure;
     }
     const Attribute& attribute = *reference->path.attribute;
-    const bool shown = attribute.holdsNumber() || attribute.isNumericCompound() || attribute.holdsString() ||
-                       attribute.holdsMatrix();
+    const bool shown = attribute.holdsNumbers() || attribute.holdsString() || attribute.holdsMatrix();
     if (reference->range || isArrayPlug(reference->path) || !isSpecific(reference->path) || !shown) {
         return commandError("getAttr: The value of '" + name + "' cannot be shown.");
     }

@@ -36,7 +36,7 @@ public:
                                     "' is connected and cannot be modified.");
             }
         }
-        if (attribute_.holdsNumber() || attribute_.isNumericCompound()) {
+        if (attribute_.holdsNumbers()) {
             return setNumbers();
         }
         if (reference_.range) {
@@ -96,7 +96,7 @@ private:
         return value;
     }
 
-    // A number per element, or a number per child for a numeric compound ("-type double3" optional).
+    // A number per element, or a number per child of a compound of numbers ("-type double3" optional).
     MStatus setNumbers() {
         const std::size_t width = attribute_.holdsNumber() ? 1 : attribute_.children.size();
         if (!type_.empty() && !namesNumericCompound(width)) {
@@ -109,7 +109,8 @@ private:
         unsigned position = 0;
         for (const PlugPath& path : paths) {
             for (std::size_t k = 0; k < width; ++k) {
-                const PlugPath target = width == 1 ? path : childPath(path, *attribute_.children[k]);
+                const PlugPath target =
+                    attribute_.holdsNumber() ? path : childPath(path, *attribute_.children[k]);
                 const auto value = number(position++, *target.attribute);
                 if (!value) {
                     return MS::kFailure;

@@ -7,6 +7,7 @@
 #include "graph/DataValue.h"
 #include "values/HostObject.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,6 +83,14 @@ public:
     bool holdsNumber() const {
         return children.empty() &&
                (kind == AttributeKind::Numeric || kind == AttributeKind::Unit || kind == AttributeKind::Enum);
+    }
+    // One number, or a compound of plain numbers (a double3, an animation key's time and value), which
+    // scripts set with a list of numbers.
+    bool holdsNumbers() const {
+        return holdsNumber() || (isCompound() && !children.empty() &&
+                                 std::all_of(children.begin(), children.end(), [](const auto& c) {
+                                     return c->holdsNumber() && !c->flags.array;
+                                 }));
     }
     bool holdsMatrix() const {
         return kind == AttributeKind::Matrix ||

@@ -9,6 +9,7 @@
 #include "script/ScriptParser.h"
 #include "values/NumberText.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -143,8 +144,10 @@ private:
     // A number, or a numeric compound whose children hold numbers, all ready and none connected.
     bool isFlatNumbers(const PlugPath& path, const Slot& slot) const {
         const Attribute& attribute = *path.attribute;
-        return (attribute.holdsNumber() || attribute.isNumericCompound()) && attribute.flags.storable &&
-               !slot.needsEvaluation() && !hasConnectionOnOrBelow(path);
+        const bool storable = std::all_of(attribute.children.begin(), attribute.children.end(),
+                                          [](const auto& child) { return child->flags.storable; });
+        return attribute.holdsNumbers() && attribute.flags.storable && storable && !slot.needsEvaluation() &&
+               !hasConnectionOnOrBelow(path);
     }
 
     static bool isAtDefaultTree(const Slot& slot, const Attribute& attribute) {
@@ -163,7 +166,8 @@ private:
         if (attribute.children.empty()) {
             return shownNumberText(slot.value, attribute);
         }
-        std::string text = withType ? compoundType(attribute) : std::string();
+        std::string text =
+            withType && attribute.isNumericCompound() ? compoundType(attribute) : std::string();
         for (std::size_t i = 0; i < attribute.children.size(); ++i) {
             if (!text.empty()) {
                 text += ' ';
