@@ -10,6 +10,7 @@
 #include "solver/MaterialArrays.h"
 #include "solver/Matrix3.h"
 #include "solver/SolverParameters.h"
+#include "solver/StepStats.h"
 #include "solver/collision/ColliderSet.h"
 #include "solver/collision/CollisionHandler.h"
 #include "solver/collision/SelfCollisionDetector.h"
@@ -35,6 +36,7 @@ public:
     ClothSolver& operator=(const ClothSolver&) = delete;
 
     void setParameters(const SolverParameters& settings) { parameters = settings; }
+    // Sets h and the coefficients 2h/3 and 4h^2/9; a step that is not a positive finite number is ignored.
     void setTimeStep(double h);
 
     // Sizes every per-element array for the current counts. Throws std::bad_alloc when memory runs out;
@@ -42,6 +44,15 @@ public:
     void allocateArrays();
     // Releases everything allocateArrays allocated, the block entries and the compressed matrix arrays.
     void releaseArrays();
+
+    // One implicit time step: 1 when it completed, 0 when it was interrupted (the state before the step is
+    // kept, so it can be repeated). On 1 `stats` holds this step's figures; on 0 it is left alone.
+    int Advance(StepStats& stats);
+
+    // Assembly of the step's system: forces, matrix blocks and in-system marks, then the right-hand side
+    // into the zeroed `fullRhs`.
+    void EvalA();
+    void Evalb();
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -206,6 +217,42 @@ public:
     std::vector<Matrix3> filterMatrices;
     std::vector<int> collisionRegionMap;
 
+    // The plastic bend rest angles as the running step found them.
+    std::vector<double> plasticRestAnglesAtStepStart;
+
 private:
     void allocateScratchLists();
+
+    // Stages of Advance.
+    void setBufferRoles();
+    // Polls the interrupt; on a request, undoes the step's in-place changes and ends the computation.
+    bool interruptRequested();
+    void resetDynamicBlockEntries();
+    void reduceSystem();
+    void scatterSolution();
+    void integrate();
+    void updateVelocities();
+    // The correction passes and the impact zones; false when interrupted.
+    bool correctCollisions();
+
+    // Terms of EvalA.
+    void clearAssembly();
+    void computeFaceNormals();
+    void addGravityAndExternalForce();
+    void addInertiaAndViscousDamping();
+
+    // Stages whose inputs the solver does not take yet: each does nothing until they exist.
+    void UpdateContactState();
+    void UpdateRestShape();
+    void CalcConstraint();
+    void CalcBend();
+    void CalcStretch();
+    void CalcAirDrag();
+    void CalcPressureForce();
+    void CalcSpring();
+    void CalcAttachSpring();
+    void CalcSelfContact();
+    void CalcSoftConstraint();
+    void CalcGoalForce();
+    void CalcSolidContact();
 };

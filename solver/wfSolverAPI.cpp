@@ -35,3 +35,5 @@ int wfSolverAPI::getRestShapeFrame() const { return solver->restShapeFrame; }
 void wfSolverAPI::setRestShapeFrame(int frame) { solver->restShapeFrame = frame; }
 
 int wfSolverAPI::getVertexCount() const { return solver->vertexCount; }
+
+int wfSolverAPI::advance(StepStats& stats) { return solver->Advance(stats); }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "solver/SolverParameters.h"
+#include "solver/StepStats.h"
 #include "solver/wfInterrupt.h"
 
 class ClothSolver;
@@ -45,6 +46,9 @@ public:
     void setRestShapeFrame(int frame);
 
     int getVertexCount() const;
+
+    // One time step: 1 done, 0 interrupted.
+    int advance(StepStats& stats);
 
     // Read access for diagnostics and tests; null for an invalid facade.
     const ClothSolver* clothSolver() const { return solver.get(); }
