@@ -11,9 +11,6 @@ template <typename T> void fill(std::vector<T>& values, std::size_t count, T val
 
 template <typename T> void release(std::vector<T>& values) { std::vector<T>().swap(values); }
 
-// Brings a keyed field vector to exactly `count` values, keeping the values it already holds.
-void fitField(std::vector<double>& field, std::size_t count) { field.resize(count, 0.0); }
-
 } // namespace
 
 void ClothSolver::allocateArrays() {
@@ -61,10 +58,7 @@ void ClothSolver::allocateArrays() {
     fill(vertexToFree, n, 0);
     fill(freeToVertex, n, 0);
 
-    for (auto* field : {&velocityField, &velocityFieldStart, &velocityFieldEnd, &externalForce,
-                        &externalForceStart, &externalForceEnd}) {
-        fitField(*field, 3 * n);
-    }
+    fitFieldToVertices();
 
     for (auto* flags : {&selfCollisionVertexFlags, &solidCollisionVertexFlags}) {
         fill(*flags, n, std::uint8_t{1});
@@ -153,4 +147,13 @@ void ClothSolver::releaseArrays() {
     bsrValues.release();
     bsrColumns.release();
     bsrRowIndex.release();
+}
+
+void ClothSolver::fitFieldToVertices() {
+    const auto dofs = static_cast<std::size_t>(3 * vertexCount);
+    for (auto* field : {&velocityField, &externalForce}) {
+        for (auto* copy : {&field->current, &field->start, &field->end}) {
+            copy->resize(dofs, 0.0);
+        }
+    }
 }

@@ -23,6 +23,7 @@ void wfSolverAPI::setParameters(const SolverParameters& settings) { solver->setP
 int wfSolverAPI::getCurrentFrame() const { return solver->currentFrame; }
 void wfSolverAPI::setCurrentFrame(int frame) { solver->currentFrame = frame; }
 int wfSolverAPI::getContactStateFrame() const { return solver->contactStateFrame; }
+void wfSolverAPI::setContactStateFrame(int frame) { solver->setContactStateFrame(frame); }
 int wfSolverAPI::getConstraintFrame() const { return solver->constraintFrame; }
 void wfSolverAPI::setConstraintFrame(int frame) { solver->constraintFrame = frame; }
 int wfSolverAPI::getSpringFrame() const { return solver->springFrame; }
@@ -37,3 +38,27 @@ void wfSolverAPI::setRestShapeFrame(int frame) { solver->restShapeFrame = frame;
 int wfSolverAPI::getVertexCount() const { return solver->vertexCount; }
 
 int wfSolverAPI::advance(StepStats& stats) { return solver->Advance(stats); }
+
+void wfSolverAPI::setInterpolateInputs(bool keyed) { solver->interpolateInputs = keyed; }
+void wfSolverAPI::setConstraints(const std::vector<ConstraintInput>& records) { solver->setConstraints(records); }
+void wfSolverAPI::setSprings(const std::vector<SpringInput>& records) { solver->setSprings(records); }
+void wfSolverAPI::setAttachSprings(const std::vector<AttachSpringInput>& records) {
+    solver->setAttachSprings(records);
+}
+void wfSolverAPI::setGoals(const std::vector<GoalInput>& records) { solver->setGoals(records); }
+void wfSolverAPI::setRestShapes(const std::vector<RestShapeInput>& records) { solver->setRestShapes(records); }
+void wfSolverAPI::setVelocityField(const std::vector<double>& field) { solver->setVelocityField(field); }
+void wfSolverAPI::setExternalForce(const std::vector<double>& forces) { solver->setExternalForce(forces); }
+void wfSolverAPI::setReferenceAcceleration(double x, double y, double z) {
+    solver->setReferenceAcceleration(x, y, z);
+}
+
+const double* wfSolverAPI::getPositions() const { return solver->getPositions(1); }
+const double* wfSolverAPI::getVelocities() const { return solver->getVelocities(1); }
+int wfSolverAPI::saveState(std::vector<double>& state) const { return solver->saveState(state); }
+int wfSolverAPI::restoreState(const std::vector<double>& state) { return solver->restoreState(state); }
+bool wfSolverAPI::setInitialPose(const std::vector<double>& positions) { return solver->setInitialPose(positions); }
+void wfSolverAPI::clearDynamics() { solver->clearDynamics(); }
+void wfSolverAPI::syncPositionBuffers() { solver->syncPositionBuffers(); }
+double* wfSolverAPI::getBendRestAngles(int& count) { return solver->getBendRestAngles(count); }
+int wfSolverAPI::getVertexContactState(int vertex) const { return solver->getVertexContactState(vertex); }

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <vector>
+
+#include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
 #include "solver/StepStats.h"
 #include "solver/wfInterrupt.h"
@@ -34,6 +37,7 @@ public:
     int getCurrentFrame() const;
     void setCurrentFrame(int frame);
     int getContactStateFrame() const;
+    void setContactStateFrame(int frame);
     int getConstraintFrame() const;
     void setConstraintFrame(int frame);
     int getSpringFrame() const;
@@ -49,6 +53,28 @@ public:
 
     // One time step: 1 done, 0 interrupted.
     int advance(StepStats& stats);
+
+    // Keyed inputs, copied by the solver.
+    void setInterpolateInputs(bool keyed);
+    void setConstraints(const std::vector<ConstraintInput>& records);
+    void setSprings(const std::vector<SpringInput>& records);
+    void setAttachSprings(const std::vector<AttachSpringInput>& records);
+    void setGoals(const std::vector<GoalInput>& records);
+    void setRestShapes(const std::vector<RestShapeInput>& records);
+    void setVelocityField(const std::vector<double>& field);
+    void setExternalForce(const std::vector<double>& forces);
+    void setReferenceAcceleration(double x, double y, double z);
+
+    // State: pointers into the solver's own arrays, valid until the next step, setter call or set-up.
+    const double* getPositions() const;
+    const double* getVelocities() const;
+    int saveState(std::vector<double>& state) const;
+    int restoreState(const std::vector<double>& state);
+    bool setInitialPose(const std::vector<double>& positions);
+    void clearDynamics();
+    void syncPositionBuffers();
+    double* getBendRestAngles(int& count);
+    int getVertexContactState(int vertex) const;
 
     // Read access for diagnostics and tests; null for an invalid facade.
     const ClothSolver* clothSolver() const { return solver.get(); }

@@ -15,6 +15,8 @@ public:
     int ApplySolidImpulse(int /*pass*/) { return 0; }
     int FailSafeProcedure(int /*iteration*/) { return 0; }
     void ApplyConstraint() {}
+    // Empties the collider contact lists.
+    void resetContacts() {}
 
     int hashSize = 0;
     bool failSafeMode = false;

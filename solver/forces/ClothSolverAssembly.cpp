@@ -73,7 +73,7 @@ void ClothSolver::addGravityAndExternalForce() {
     for (int v = 0; v < vertexCount; ++v) {
         const double lengthScale = lengthScaleMap[v];
         for (int k = 0; k < 3; ++k) {
-            force[3 * v + k] += mass[v] * gravity[3 * v + k] + externalForce[3 * v + k] / lengthScale;
+            force[3 * v + k] += mass[v] * gravity[3 * v + k] + externalForce.current[3 * v + k] / lengthScale;
         }
     }
 }

@@ -1,10 +1,9 @@
-// Stages of the step whose inputs (constraints, rest shapes, springs, goals, fields and collision contacts)
+// Stages of the step whose inputs (rest shapes, springs, goals, fields and collision contacts)
 // the solver does not take yet. Each keeps its place in the step and does nothing until they exist.
 #include "solver/ClothSolver.h"
 
 void ClothSolver::UpdateContactState() {}
 void ClothSolver::UpdateRestShape() {}
-void ClothSolver::CalcConstraint() {}
 void ClothSolver::CalcBend() {}
 void ClothSolver::CalcStretch() {}
 void ClothSolver::CalcAirDrag() {}
@@ -12,6 +11,5 @@ void ClothSolver::CalcPressureForce() {}
 void ClothSolver::CalcSpring() {}
 void ClothSolver::CalcAttachSpring() {}
 void ClothSolver::CalcSelfContact() {}
-void ClothSolver::CalcSoftConstraint() {}
 void ClothSolver::CalcGoalForce() {}
 void ClothSolver::CalcSolidContact() {}

@@ -109,13 +109,13 @@ TEST(ClothSolverTest, AllocationSizesAndInitialValues) {
 
 TEST(ClothSolverTest, FieldsKeepTheirValuesUpToThreeNOverAllocation) {
     ClothSolver solver;
-    solver.velocityField = {1, 2, 3, 4, 5, 6, 7};
-    solver.externalForceEnd = {9, 8};
+    solver.velocityField.current = {1, 2, 3, 4, 5, 6, 7};
+    solver.externalForce.end = {9, 8};
     setCounts(solver, 2, 1, 3, 0);
     solver.allocateArrays();
-    EXPECT_EQ(solver.velocityField, (std::vector<double>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(solver.externalForceEnd, (std::vector<double>{9, 8, 0, 0, 0, 0}));
-    EXPECT_EQ(solver.externalForce, std::vector<double>(6, 0.0));
+    EXPECT_EQ(solver.velocityField.current, (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(solver.externalForce.end, (std::vector<double>{9, 8, 0, 0, 0, 0}));
+    EXPECT_EQ(solver.externalForce.current, std::vector<double>(6, 0.0));
 }
 
 TEST(ClothSolverTest, ReleaseFreesEverythingAllocated) {
