@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "solver/AlignedArray.h"
@@ -12,10 +13,13 @@
 #include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
 #include "solver/StepStats.h"
+#include "solver/SymmetricBlockProduct.h"
 #include "solver/collision/ColliderSet.h"
 #include "solver/collision/CollisionHandler.h"
 #include "solver/collision/SelfCollisionDetector.h"
 #include "solver/wfInterrupt.h"
+
+struct MeshGeometry;
 
 // The neighbours of one vertex that share a static matrix block with it, and the block entry of each.
 struct NeighbourList {
@@ -45,6 +49,41 @@ public:
     void allocateArrays();
     // Releases everything allocateArrays allocated, the block entries and the compressed matrix arrays.
     void releaseArrays();
+
+    // Builds the simulation mesh from a merged record: counts, arrays, topology, bend elements, colour
+    // groups, the static matrix structure, the rest shape and the collision distances. Returns false for a
+    // record that validateMesh refuses (the solver keeps what it held) and when memory runs out (the solver
+    // is then left without a mesh).
+    bool setupMesh(const MeshGeometry& mesh);
+    // Rest metric inverses and areas of the triangles, rest angles of the bend elements and the mean rest
+    // edge length, for a validated record whose triangles and bend elements set-up has copied.
+    void computeRestShape(const MeshGeometry& mesh);
+
+    // Takes the next block entry, growing the array by half (at least by one) when it is full; the new
+    // records are free. Returns the entry's index, or -1 when the array cannot grow, with count and
+    // capacity unchanged.
+    int appendBlockEntry();
+
+    // Block-sparse system matrix. addBlock adds the block that couples rowVertex (block row) with colVertex
+    // (block column), in the pair's static entry or in a new one; a block that cannot be stored (no memory,
+    // a vertex out of range) is dropped.
+    void addBlock(int rowVertex, int colVertex, const Matrix3& m);
+    // Adds an element term's block into the entry it already knows and returns the entry index. An index
+    // outside the entries in use is a programming error: asserted in debug builds, ignored otherwise.
+    int addBlockAt(int entryIndex, int rowVertex, int colVertex, const Matrix3& block);
+    // Builds the compressed block rows of the reduced system of the step and the product over them. Returns
+    // false, leaving an empty matrix, when memory runs out; the step must not be solved then.
+    bool BuildSystemMatrix();
+    // Orders (entry index, column vertex) pairs by column vertex, equal columns by entry index.
+    static bool columnLess(const std::pair<int, int>& first, const std::pair<int, int>& second);
+
+    // Filtered preconditioned conjugate gradient. The filters project the segment of every vertex onto the
+    // directions in which it may move: FILTER a 3N vector, REDUCED_FILTER a 3n vector of the reduced rows.
+    void FILTER(double* vector) const;
+    void REDUCED_FILTER(double* vector) const;
+    void SetUpPreconditioner();
+    // Solves the reduced system from the warm start; returns the number of iterations done.
+    int ConjugateGradient(int maxIterations, double tolerance);
 
     // One implicit time step: 1 when it completed, 0 when it was interrupted (the state before the step is
     // kept, so it can be repeated). On 1 `stats` holds this step's figures; on 0 it is left alone.
@@ -192,6 +231,8 @@ public:
     AlignedArray<double> bsrValues;
     AlignedArray<int> bsrColumns;
     AlignedArray<int> bsrRowIndex;
+    // The symmetric product over the three arrays above, rebuilt with them.
+    SymmetricBlockProduct systemProduct;
 
     std::vector<int> bendBlockIndices;     // B x 6
     std::vector<int> triangleBlockIndices; // T x 3
@@ -267,6 +308,16 @@ public:
 
 private:
     void allocateScratchLists();
+
+    // Stages of setupMesh.
+    void clearMesh();
+    void setCounts(const MeshGeometry& mesh);
+    void copyMesh(const MeshGeometry& mesh);
+    void buildVertexLists();
+    bool createStaticBlockEntries();
+    bool findElementBlockIndices();
+    int staticEntryFor(int first, int second);
+    void configureCollision();
     // Brings every copy of the velocity field and the external force to exactly 3N values, keeping the
     // values they hold.
     void fitFieldToVertices();

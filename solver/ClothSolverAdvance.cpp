@@ -160,6 +160,7 @@ int ClothSolver::Advance(StepStats& stats) {
     EvalA();
     Evalb();
     reduceSystem();
+    // A build that ran out of memory leaves no matrix; the solve then keeps its warm start.
     BuildSystemMatrix();
     SetUpPreconditioner();
     const int iterations = ConjugateGradient(parameters.maxCGIteration, parameters.cgTolerance);

@@ -147,6 +147,7 @@ void ClothSolver::releaseArrays() {
     bsrValues.release();
     bsrColumns.release();
     bsrRowIndex.release();
+    systemProduct.release();
 }
 
 void ClothSolver::fitFieldToVertices() {

@@ -18,6 +18,10 @@ public:
     // Empties the collider contact lists.
     void resetContacts() {}
 
+    // Set by the solver's mesh set-up: the mean rest edge length L and the contact distance 0.1 L of the
+    // continuous tests.
+    double meanEdgeLength = 0.0;
+    double contactDistance = 0.0;
     int hashSize = 0;
     bool failSafeMode = false;
     int passIndex = 0;

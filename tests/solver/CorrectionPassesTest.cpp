@@ -8,6 +8,8 @@ namespace {
 
 // Collision counts of successive passes; past the end of the list every pass finds the last count.
 struct ScriptedPasses {
+    explicit ScriptedPasses(std::vector<int> scripted) : counts(std::move(scripted)) {}
+
     std::vector<int> counts;
     std::vector<int> passesRun;
     int lateResponseAtPass = -1;
@@ -28,7 +30,7 @@ struct ScriptedPasses {
 } // namespace
 
 TEST(CorrectionPassesTest, FirstCleanPassEndsThePassesWithoutLateResponse) {
-    ScriptedPasses passes{{0}};
+    ScriptedPasses passes({0});
     const CorrectionPassOutcome outcome = passes.run();
     EXPECT_EQ(outcome.passCount, 1);
     EXPECT_FALSE(outcome.unresolved);
@@ -37,7 +39,7 @@ TEST(CorrectionPassesTest, FirstCleanPassEndsThePassesWithoutLateResponse) {
 }
 
 TEST(CorrectionPassesTest, EarlyPassesPollAfterEveryPassThatFoundCollisions) {
-    ScriptedPasses passes{{3, 2, 1, 0}};
+    ScriptedPasses passes({3, 2, 1, 0});
     const CorrectionPassOutcome outcome = passes.run();
     EXPECT_EQ(outcome.passCount, 4);
     EXPECT_EQ(passes.polls, 3);
@@ -45,7 +47,7 @@ TEST(CorrectionPassesTest, EarlyPassesPollAfterEveryPassThatFoundCollisions) {
 }
 
 TEST(CorrectionPassesTest, StalledCountsRunUpToPass41ThenAreUnresolved) {
-    ScriptedPasses passes{{7}};
+    ScriptedPasses passes({7});
     const CorrectionPassOutcome outcome = passes.run();
     EXPECT_EQ(passes.lateResponseAtPass, 20) << "late response before pass 20 runs";
     EXPECT_EQ(passes.passesRun.back(), 41);
@@ -60,7 +62,7 @@ TEST(CorrectionPassesTest, LatePassesGoOnWhileCountsFall) {
         counts.push_back(c);
     }
     counts.push_back(0);
-    ScriptedPasses passes{counts};
+    ScriptedPasses passes(counts);
     const CorrectionPassOutcome outcome = passes.run();
     EXPECT_FALSE(outcome.unresolved);
     EXPECT_EQ(outcome.passCount, static_cast<int>(counts.size()));
@@ -68,7 +70,7 @@ TEST(CorrectionPassesTest, LatePassesGoOnWhileCountsFall) {
 }
 
 TEST(CorrectionPassesTest, InterruptStopsThePasses) {
-    ScriptedPasses passes{{5, 5, 5, 0}};
+    ScriptedPasses passes({5, 5, 5, 0});
     passes.interruptAtPoll = 2;
     const CorrectionPassOutcome outcome = passes.run();
     EXPECT_TRUE(outcome.interrupted);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/SheetMesh.h"
+#include "solver/ClothSolver.h"
+
+// Hand-built solver states for the tests and benchmarks of the system matrix and the linear solve: the
+// structure that mesh set-up gives a solver, a stiffness like a mass-spring cloth's, and the numbering of
+// a step in which every vertex takes part.
+
+// Sizes `solver` for `vertexCount` vertices and no elements: arrays allocated, unit masses, no block entries.
+void sizeSolver(ClothSolver& solver, int vertexCount);
+
+// Gives the pair (a, b), a != b, a static block entry as set-up does: a new entry coupling the two vertices,
+// recorded in both neighbour lists. Returns the entry index, or -1 when the entries cannot grow.
+int addStaticPair(ClothSolver& solver, int a, int b);
+
+// Puts every vertex into the reduced system, numbered in vertex order.
+void numberAllVertices(ClothSolver& solver);
+
+// A sheet of spec's size on `solver`: positions in every buffer, triangle lists, masses from the triangle
+// areas (scaled to a mean of 1), static entries for the edges and for the opposite vertices of the face
+// pairs, every vertex in the system. The matrix is assembled, not yet compressed: for each static pair
+// (a, b) with unit direction d, K = k (d d^T + 0.1 I) with k = `stiffness` for an edge and a tenth of it
+// for a face pair, added to both diagonal blocks and subtracted off the diagonal; plus the mass on the
+// diagonal. Symmetric positive definite.
+void makeSheetSystem(ClothSolver& solver, const SheetSpec& spec, double stiffness);
