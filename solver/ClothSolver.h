@@ -303,8 +303,9 @@ public:
 
     // The vertices the last constraint list takes out of collision.
     std::vector<int> collisionExcludedVertices;
-    // The plastic bend rest angles as the running step found them.
+    // The plastic bend rest angles and the last position change as the running step found them.
     std::vector<double> plasticRestAnglesAtStepStart;
+    std::vector<double> solutionAtStepStart;
 
 private:
     void allocateScratchLists();

@@ -26,8 +26,10 @@ bool ClothSolver::interruptRequested() {
     if (!interrupt->isInterruptRequested()) {
         return false;
     }
-    // What the step changed in place that a repeated step would change again is put back.
+    // What the step changed in place and a repeated step reads is put back: the plastic rest angles, and
+    // the last step's position change, which is both the damping history and the solve's warm start.
     std::copy(plasticRestAnglesAtStepStart.begin(), plasticRestAnglesAtStepStart.end(), bendRestAngles.begin());
+    std::copy(solutionAtStepStart.begin(), solutionAtStepStart.end(), fullSolution.data());
     interrupt->endComputation();
     return true;
 }
@@ -128,6 +130,7 @@ int ClothSolver::Advance(StepStats& stats) {
     const Clock::time_point t0 = Clock::now();
     setBufferRoles();
     std::copy(bendRestAngles.begin(), bendRestAngles.end(), plasticRestAnglesAtStepStart.begin());
+    std::copy_n(fullSolution.data(), fullSolution.size(), solutionAtStepStart.begin());
     const bool collisions = parameters.selfCollision || parameters.solidCollision;
 
     resetDynamicBlockEntries();

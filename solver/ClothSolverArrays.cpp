@@ -46,6 +46,7 @@ void ClothSolver::allocateArrays() {
     fill(bendElements, 6 * b, 0);
     fill(bendRestAngles, b, 0.0);
     fill(plasticRestAnglesAtStepStart, b, 0.0);
+    fill(solutionAtStepStart, 3 * n, 0.0);
     fill(bendBlockIndices, 6 * b, 0);
     fill(vertexCloth, n, 0);
     for (auto* perVertex : {&strain, &contactFriction, &softStiffness, &softDamping}) {
@@ -108,7 +109,7 @@ void ClothSolver::releaseArrays() {
         release(velocityBuffers[role]);
     }
     for (auto* doubles : {&force, &constrainedPositions, &contactCorrection, &restInverse, &restArea,
-                          &faceNormals, &bendRestAngles, &plasticRestAnglesAtStepStart, &strain, &contactFriction, &softStiffness, &softDamping,
+                          &faceNormals, &bendRestAngles, &plasticRestAnglesAtStepStart, &solutionAtStepStart, &strain, &contactFriction, &softStiffness, &softDamping,
                           &airDragMap, &densityMap, &stretchMap, &compressionMap, &stretchDampMap, &shearMap,
                           &bendMap, &bendDampMap, &plasticityMap, &frictionMap, &rubberMap, &wrinkleMap,
                           &fieldMap, &softConstraintMap, &proximityCriterionMap, &viscousDampMap,

@@ -1,0 +1,90 @@
+#include "app/SampleSheetDemo.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/ObjWriter.h"
+#include "app/SheetMesh.h"
+#include "solver/MaterialInput.h"
+#include "solver/wfSolverAPI.h"
+
+namespace {
+
+constexpr double kFramesPerSecond = 24.0;
+
+MaterialInput sampleMaterial() {
+    MaterialInput cotton;
+    cotton.density = 0.2;
+    cotton.stretch = 200.0;
+    cotton.compression = 200.0;
+    cotton.shear = 20.0;
+    cotton.stretchDamp = 0.5;
+    cotton.bend = 2e-4;
+    cotton.bendDamp = 1e-5;
+    cotton.viscousDamp = 0.01;
+    cotton.gravity[1] = -9.8;
+    return cotton;
+}
+
+// Holds the two corners of the side z = 0 where they lie.
+ConstraintInput cornerPins(const MeshGeometry& sheet, int resolution) {
+    ConstraintInput pins;
+    pins.active = true;
+    pins.kind = 0;
+    for (const int corner : {0, resolution - 1}) {
+        pins.vertexIndices.push_back(corner);
+        pins.targets.insert(pins.targets.end(), &sheet.positions[3 * corner], &sheet.positions[3 * corner] + 3);
+    }
+    return pins;
+}
+
+} // namespace
+
+int runSampleSheet(const SampleSheetOptions& options) {
+    SheetSpec spec;
+    spec.columns = spec.rows = options.resolution;
+    spec.height = 1.0;
+    MeshGeometry merged;
+    merged.append(makeSheetMesh(spec), 0);
+
+    wfSolverAPI solver;
+    if (!solver.isValid() || !solver.setupMesh(merged)) {
+        std::fprintf(stderr, "Weftrix : solver creation failed\n");
+        return 1;
+    }
+    SolverParameters settings;
+    settings.cgTolerance = 1e-6;
+    settings.selfCollision = false;
+    settings.solidCollision = false;
+    solver.setParameters(settings);
+    solver.setTimeStep(1.0 / (kFramesPerSecond * options.stepsPerFrame));
+    if (!solver.setMaterials({sampleMaterial()})) {
+        std::fprintf(stderr, "Weftrix : the sample material was refused\n");
+        return 1;
+    }
+    solver.setConstraints({cornerPins(merged, options.resolution)});
+
+    std::error_code error;
+    std::filesystem::create_directories(options.outputFolder, error);
+    std::printf("sample sheet: %d vertices, %d triangles, %d frames of %d steps\n", merged.vertexCount(),
+                merged.triangleCount(), options.frames, options.stepsPerFrame);
+    for (int frame = 1; frame <= options.frames; ++frame) {
+        StepStats frameStats;
+        for (int step = 0; step < options.stepsPerFrame; ++step) {
+            StepStats stepStats;
+            solver.advance(stepStats);
+            frameStats.add(stepStats);
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "sheet.%04d.obj", frame);
+        const std::string path = (std::filesystem::path(options.outputFolder) / name).string();
+        if (!writeObj(path, solver.getPositions(), merged.vertexCount(), merged.triangles)) {
+            std::fprintf(stderr, "Weftrix : cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("frame %4d: %4d CG iterations, %8.2f ms\n", frame, frameStats.cgIterations,
+                    1000.0 * frameStats.totalSeconds);
+    }
+    std::printf("wrote %d frames to %s\n", options.frames, options.outputFolder.c_str());
+    return 0;
+}
