@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "solver/ClothSolver.h"
+#include "solver/ParallelLoops.h"
 #include "solver/CorrectionPasses.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool ClothSolver::interruptRequested() {
 }
 
 void ClothSolver::resetDynamicBlockEntries() {
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (blockEntryCount - staticBlockEntryCount >= kMinParallelCount)
     for (int entry = staticBlockEntryCount; entry < blockEntryCount; ++entry) {
         blockEntries[entry] = BlockEntry{};
     }
@@ -68,7 +69,7 @@ void ClothSolver::integrate() {
     double* xNext = positionBuffers[nextBuffer].data();
     double* vNext = velocityBuffers[nextBuffer].data();
     const std::vector<double>& mass = materials.mass;
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (vertexCount >= kMinParallelCount)
     for (int v = 0; v < vertexCount; ++v) {
         if (mass[v] != 0.0) {
             for (int k = 0; k < 3; ++k) {
@@ -91,14 +92,16 @@ void ClothSolver::updateVelocities() {
     double* vNext = velocityBuffers[nextBuffer].data();
     const std::vector<double>& mass = materials.mass;
     const double h = timeStep;
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (vertexCount >= kMinParallelCount)
     for (int v = 0; v < vertexCount; ++v) {
         if (mass[v] == 0.0) {
             continue;
         }
+        // (1.5 x' - 2 x + 0.5 x'') / h, written in position changes: far from the origin the sum of the
+        // positions themselves would lose the motion to cancellation, and a cloth at rest would drift.
         for (int k = 0; k < 3; ++k) {
             const int i = 3 * v + k;
-            vNext[i] = (1.5 * xNext[i] - 2.0 * x[i] + 0.5 * xPrevious[i]) / h;
+            vNext[i] = (1.5 * (xNext[i] - x[i]) - 0.5 * (x[i] - xPrevious[i])) / h;
         }
     }
 }

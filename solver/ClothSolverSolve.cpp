@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "solver/ClothSolver.h"
+#include "solver/ParallelLoops.h"
 #include "solver/VectorKernels.h"
 
 namespace {
@@ -15,7 +16,6 @@ int rowChunk(int rowCount) {
 }
 
 // Below this many vertices or rows a loop is cheaper than waking the threads.
-constexpr int kMinParallelCount = 1024;
 
 void multiply(const Matrix3& m, const double* y, double* product) {
     for (int i = 0; i < 3; ++i) {

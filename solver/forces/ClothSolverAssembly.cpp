@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "solver/ClothSolver.h"
+#include "solver/ParallelLoops.h"
 
 void ClothSolver::EvalA() {
     clearAssembly();
@@ -29,7 +30,7 @@ void ClothSolver::EvalA() {
 }
 
 void ClothSolver::clearAssembly() {
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (vertexCount >= kMinParallelCount)
     for (int v = 0; v < vertexCount; ++v) {
         for (int k = 0; k < 3; ++k) {
             force[3 * v + k] = 0.0;
@@ -38,7 +39,7 @@ void ClothSolver::clearAssembly() {
         strain[v] = 0.0;
         inSystem[v] = 0;
     }
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (blockEntryCount >= kMinParallelCount)
     for (int entry = 0; entry < blockEntryCount; ++entry) {
         blockEntries[entry].block = Matrix3{};
     }
@@ -46,7 +47,7 @@ void ClothSolver::clearAssembly() {
 
 void ClothSolver::computeFaceNormals() {
     const double* x = positionBuffers[currentBuffer].data();
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (triangleCount >= kMinParallelCount)
     for (int t = 0; t < triangleCount; ++t) {
         const double* x1 = x + 3 * triangles[3 * t];
         const double* x2 = x + 3 * triangles[3 * t + 1];
@@ -69,7 +70,7 @@ void ClothSolver::computeFaceNormals() {
 void ClothSolver::addGravityAndExternalForce() {
     const std::vector<double>& gravity = materials.gravity;
     const std::vector<double>& mass = materials.mass;
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (vertexCount >= kMinParallelCount)
     for (int v = 0; v < vertexCount; ++v) {
         const double lengthScale = lengthScaleMap[v];
         for (int k = 0; k < 3; ++k) {
@@ -81,7 +82,7 @@ void ClothSolver::addGravityAndExternalForce() {
 void ClothSolver::addInertiaAndViscousDamping() {
     const std::vector<double>& mass = materials.mass;
     const std::vector<double>& viscousDamp = materials.viscousDamp;
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (vertexCount >= kMinParallelCount)
     for (int v = 0; v < vertexCount; ++v) {
         if (mass[v] == 0.0 || constraintFlag[v] == 1) {
             continue;
@@ -107,7 +108,7 @@ void ClothSolver::Evalb() {
     const double previousVelocityFactor = -(timeStep * 0.2222222222222222);
     const bool addContactCorrection = parameters.solidCollision;
 
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (vertexCount >= kMinParallelCount)
     for (int vertex = 0; vertex < vertexCount; ++vertex) {
         const double m = mass[vertex];
         const bool hasNeighbours = !neighbourLists[vertex].neighbours.empty();

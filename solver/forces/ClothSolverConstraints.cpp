@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "solver/ClothSolver.h"
+#include "solver/ParallelLoops.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void ClothSolver::CalcConstraint() {
             continue;
         }
         // Each vertex appears once in a record, so the entries write disjoint vertices.
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (entries >= kMinParallelCount)
         for (int k = 0; k < entries; ++k) {
             const int v = record.vertexIndices[k];
             const double* target = &record.targets[3 * k];
@@ -72,7 +73,7 @@ void ClothSolver::CalcConstraint() {
 void ClothSolver::CalcSoftConstraint() {
     const double* x = positionBuffers[currentBuffer].data();
     const std::vector<double>& mass = materials.mass;
-#pragma omp parallel for schedule(dynamic, 100)
+#pragma omp parallel for schedule(dynamic, 100) if (vertexCount >= kMinParallelCount)
     for (int v = 0; v < vertexCount; ++v) {
         if (constraintFlag[v] != -1) {
             continue;

@@ -52,7 +52,7 @@ private:
     int interruptAt_;
 };
 
-MeshGeometry oneTriangle() { return meshFromTriangles({0, 0, 0, 1, 0, 0, 0, 0, 1}, {0, 2, 1}); }
+MeshGeometry oneTriangle() { return meshFromTriangles({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}); }
 
 } // namespace
 
