@@ -172,6 +172,16 @@ public:
     void EvalA();
     void Evalb();
 
+    // Bending: every bend element, one colour group after another, each group in one parallel loop.
+    void CalcBend();
+    // One bend element's forces, blocks and in-system marks at the current positions; its plastic rest
+    // angle in bendRestAngles moves when the element is bent past its yield (the only change a step makes
+    // to the plastic state). Returns 0 when a triangle of the element has no rest area (nothing is done).
+    int CalcBendElement(int element);
+    // Stretch and shear of every triangle, one colour group after another; also adds each processed
+    // triangle's squared strains to the strain of its corners.
+    void CalcStretch();
+
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
     wfInterrupt defaultInterrupt;
@@ -392,8 +402,6 @@ private:
     void UpdateRestShape();
     void CalcConstraint();
     void CalcSoftConstraint();
-    void CalcBend();
-    void CalcStretch();
     void CalcAirDrag();
     void CalcPressureForce();
     void CalcSpring();

@@ -4,8 +4,6 @@
 
 void ClothSolver::UpdateContactState() {}
 void ClothSolver::UpdateRestShape() {}
-void ClothSolver::CalcBend() {}
-void ClothSolver::CalcStretch() {}
 void ClothSolver::CalcAirDrag() {}
 void ClothSolver::CalcPressureForce() {}
 void ClothSolver::CalcSpring() {}

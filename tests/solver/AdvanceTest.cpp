@@ -66,8 +66,8 @@ TEST(AdvanceTest, FreeFallFollowsTheBackwardDifferenceClosedForm) {
         const double* x = cloth.solver.getPositions(1);
         for (int vertex = 0; vertex < 3; ++vertex) {
             EXPECT_NEAR(v[3 * vertex + 1], velocity, 1e-13);
-            EXPECT_EQ(v[3 * vertex], 0.0);
-            EXPECT_EQ(v[3 * vertex + 2], 0.0);
+            EXPECT_NEAR(v[3 * vertex], 0.0, 1e-15);
+            EXPECT_NEAR(v[3 * vertex + 2], 0.0, 1e-15);
         }
         // The velocity is the backward difference of the positions: x' = x + (2h/3)(v' + ...).
         EXPECT_LT(x[1], height);
