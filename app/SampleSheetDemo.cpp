@@ -15,13 +15,12 @@ constexpr double kFramesPerSecond = 24.0;
 MaterialInput sampleMaterial() {
     MaterialInput cotton;
     cotton.density = 0.2;
-    cotton.stretch = 200.0;
-    cotton.compression = 200.0;
-    cotton.shear = 20.0;
-    cotton.stretchDamp = 0.5;
-    cotton.bend = 2e-4;
-    cotton.bendDamp = 1e-5;
-    cotton.viscousDamp = 0.01;
+    cotton.stretch = 100.0;
+    cotton.compression = 100.0;
+    cotton.shear = 0.05;
+    cotton.stretchDamp = 0.01;
+    cotton.bend = 1e-3;
+    cotton.bendDamp = 1e-4;
     cotton.gravity[1] = -9.8;
     return cotton;
 }

@@ -13,6 +13,7 @@
 #include "solver/MaterialArrays.h"
 #include "solver/MaterialInput.h"
 #include "solver/Matrix3.h"
+#include "solver/RestMetric.h"
 #include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
 #include "solver/StepStats.h"
@@ -160,6 +161,9 @@ public:
     void syncPositionBuffers();
     // 2 for a vertex of no element, else 1 when it touches a collider; 0 for an index outside the mesh.
     int getVertexContactState(int v) const;
+    // Fills `strain` with the strain measure of the given 3N positions; false (nothing changes) for another
+    // length.
+    bool CalcStrainEnergy(const std::vector<double>& positions);
     // The plastic bend rest angles, writable in place by the owner.
     double* getBendRestAngles(int& count);
 
@@ -374,6 +378,8 @@ private:
     void fitFieldToVertices();
 
     bool restShapeFits(const RestShapeInput& record) const;
+    // Inverse and area of triangle t's rest metric; a degenerate metric gives a zero inverse and area.
+    void storeTriangleRest(int t, const RestMetric& rest);
     int slotBuffer(int slot) const;
     void holdAtRest(int v);
     void resetDynamics();
@@ -393,15 +399,15 @@ private:
 
     // Terms of EvalA.
     void clearAssembly();
+    void UpdateRestShape();
     void computeFaceNormals();
+    void CalcConstraint();
     void addGravityAndExternalForce();
+    void CalcSoftConstraint();
     void addInertiaAndViscousDamping();
 
     // Stages whose inputs the solver does not take yet: each does nothing until they exist.
     void UpdateContactState();
-    void UpdateRestShape();
-    void CalcConstraint();
-    void CalcSoftConstraint();
     void CalcAirDrag();
     void CalcPressureForce();
     void CalcSpring();

@@ -15,7 +15,6 @@ int rowChunk(int rowCount) {
     return std::max(1, rowCount / 32);
 }
 
-// Below this many vertices or rows a loop is cheaper than waking the threads.
 
 void multiply(const Matrix3& m, const double* y, double* product) {
     for (int i = 0; i < 3; ++i) {

@@ -114,3 +114,7 @@ void wfSolverAPI::clearDynamics() { solver->clearDynamics(); }
 void wfSolverAPI::syncPositionBuffers() { solver->syncPositionBuffers(); }
 double* wfSolverAPI::getBendRestAngles(int& count) { return solver->getBendRestAngles(count); }
 int wfSolverAPI::getVertexContactState(int vertex) const { return solver->getVertexContactState(vertex); }
+bool wfSolverAPI::calcStrainEnergy(const std::vector<double>& positions) {
+    return solver->CalcStrainEnergy(positions);
+}
+const double* wfSolverAPI::getStrainMap() const { return solver->strain.data(); }

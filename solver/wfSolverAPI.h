@@ -111,7 +111,12 @@ public:
     void clearDynamics();
     void syncPositionBuffers();
     double* getBendRestAngles(int& count);
+    // 2 for a vertex of no element, else 1 when it touches a collider; 0 for an index outside the mesh.
     int getVertexContactState(int vertex) const;
+    // The per-vertex strain of the given 3N positions; false for another length.
+    bool calcStrainEnergy(const std::vector<double>& positions);
+    // The per-vertex strain of the last step or of calcStrainEnergy, N values.
+    const double* getStrainMap() const;
 
     // Read access for diagnostics and tests; null for an invalid facade.
     const ClothSolver* clothSolver() const { return solver.get(); }
