@@ -14,7 +14,8 @@ bool writeObj(const std::string& path, const double* positions, int vertexCount,
                      positions[3 * v + 2]);
     }
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        std::fprintf(file.get(), "f %d %d %d\n", triangles[t] + 1, triangles[t + 1] + 1, triangles[t + 2] + 1);
+        std::fprintf(file.get(), "f %d %d %d\n", triangles[t] + 1, triangles[t + 1] + 1,
+                     triangles[t + 2] + 1);
     }
     return std::ferror(file.get()) == 0;
 }

@@ -32,7 +32,8 @@ ConstraintInput cornerPins(const MeshGeometry& sheet, int resolution) {
     pins.kind = 0;
     for (const int corner : {0, resolution - 1}) {
         pins.vertexIndices.push_back(corner);
-        pins.targets.insert(pins.targets.end(), &sheet.positions[3 * corner], &sheet.positions[3 * corner] + 3);
+        pins.targets.insert(pins.targets.end(), &sheet.positions[3 * corner],
+                            &sheet.positions[3 * corner] + 3);
     }
     return pins;
 }

@@ -4,7 +4,9 @@
 
 ClothSolver::ClothSolver() = default;
 
-ClothSolver::~ClothSolver() { releaseArrays(); }
+ClothSolver::~ClothSolver() {
+    releaseArrays();
+}
 
 void ClothSolver::setTimeStep(double h) {
     // The step divides by h: a step that is not a positive number keeps the one in force.

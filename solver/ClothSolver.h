@@ -169,7 +169,8 @@ public:
 
     // Hard and soft constraints of one vertex: 1 when applied, 0 for an index outside the mesh.
     int setHardConstraint(int v, const double* target, const Matrix3& filter, int kind);
-    int setSoftConstraint(int v, const double* target, const Matrix3& filter, double stiffness, double damping);
+    int setSoftConstraint(int v, const double* target, const Matrix3& filter, double stiffness,
+                          double damping);
 
     // Assembly of the step's system: forces, matrix blocks and in-system marks, then the right-hand side
     // into the zeroed `fullRhs`.

@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "solver/ClothSolver.h"
-#include "solver/ParallelLoops.h"
 #include "solver/CorrectionPasses.h"
+#include "solver/ParallelLoops.h"
 
 namespace {
 
@@ -29,14 +29,16 @@ bool ClothSolver::interruptRequested() {
     }
     // What the step changed in place and a repeated step reads is put back: the plastic rest angles, and
     // the last step's position change, which is both the damping history and the solve's warm start.
-    std::copy(plasticRestAnglesAtStepStart.begin(), plasticRestAnglesAtStepStart.end(), bendRestAngles.begin());
+    std::copy(plasticRestAnglesAtStepStart.begin(), plasticRestAnglesAtStepStart.end(),
+              bendRestAngles.begin());
     std::copy(solutionAtStepStart.begin(), solutionAtStepStart.end(), fullSolution.data());
     interrupt->endComputation();
     return true;
 }
 
 void ClothSolver::resetDynamicBlockEntries() {
-#pragma omp parallel for schedule(dynamic, 100) if (blockEntryCount - staticBlockEntryCount >= kMinParallelCount)
+#pragma omp parallel for schedule(dynamic,                                                                   \
+                                  100) if (blockEntryCount - staticBlockEntryCount >= kMinParallelCount)
     for (int entry = staticBlockEntryCount; entry < blockEntryCount; ++entry) {
         blockEntries[entry] = BlockEntry{};
     }

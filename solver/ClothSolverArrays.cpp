@@ -9,7 +9,9 @@ template <typename T> void fill(std::vector<T>& values, std::size_t count, T val
     values.assign(count, value);
 }
 
-template <typename T> void release(std::vector<T>& values) { std::vector<T>().swap(values); }
+template <typename T> void release(std::vector<T>& values) {
+    std::vector<T>().swap(values);
+}
 
 } // namespace
 
@@ -80,8 +82,8 @@ void ClothSolver::allocateArrays() {
 
     referenceAcceleration[0] = referenceAcceleration[1] = referenceAcceleration[2] = 0.0;
 
-    for (auto* perTriangle : {&airDragMap, &stretchMap, &compressionMap, &stretchDampMap, &shearMap, &rubberMap,
-                              &fieldMap, &pressureMap}) {
+    for (auto* perTriangle : {&airDragMap, &stretchMap, &compressionMap, &stretchDampMap, &shearMap,
+                              &rubberMap, &fieldMap, &pressureMap}) {
         fill(*perTriangle, t, 1.0);
     }
     for (auto* perVertex : {&densityMap, &frictionMap, &softConstraintMap, &proximityCriterionMap,
@@ -108,17 +110,44 @@ void ClothSolver::releaseArrays() {
         release(positionBuffers[role]);
         release(velocityBuffers[role]);
     }
-    for (auto* doubles : {&force, &constrainedPositions, &contactCorrection, &restInverse, &restArea,
-                          &faceNormals, &bendRestAngles, &plasticRestAnglesAtStepStart, &solutionAtStepStart, &strain, &contactFriction, &softStiffness, &softDamping,
-                          &airDragMap, &densityMap, &stretchMap, &compressionMap, &stretchDampMap, &shearMap,
-                          &bendMap, &bendDampMap, &plasticityMap, &frictionMap, &rubberMap, &wrinkleMap,
-                          &fieldMap, &softConstraintMap, &proximityCriterionMap, &viscousDampMap,
-                          &lengthScaleMap, &thicknessMap, &pressureMap, &gravityMap}) {
+    for (auto* doubles : {&force,
+                          &constrainedPositions,
+                          &contactCorrection,
+                          &restInverse,
+                          &restArea,
+                          &faceNormals,
+                          &bendRestAngles,
+                          &plasticRestAnglesAtStepStart,
+                          &solutionAtStepStart,
+                          &strain,
+                          &contactFriction,
+                          &softStiffness,
+                          &softDamping,
+                          &airDragMap,
+                          &densityMap,
+                          &stretchMap,
+                          &compressionMap,
+                          &stretchDampMap,
+                          &shearMap,
+                          &bendMap,
+                          &bendDampMap,
+                          &plasticityMap,
+                          &frictionMap,
+                          &rubberMap,
+                          &wrinkleMap,
+                          &fieldMap,
+                          &softConstraintMap,
+                          &proximityCriterionMap,
+                          &viscousDampMap,
+                          &lengthScaleMap,
+                          &thicknessMap,
+                          &pressureMap,
+                          &gravityMap}) {
         release(*doubles);
     }
-    for (auto* ints : {&triangles, &edges, &bendElements, &triangleEdges, &edgeTriangles, &trianglePatterns,
-                       &vertexCloth, &bendBlockIndices, &triangleBlockIndices, &collisionRegionMap,
-                       &vertexToFree, &freeToVertex}) {
+    for (auto* ints :
+         {&triangles, &edges, &bendElements, &triangleEdges, &edgeTriangles, &trianglePatterns, &vertexCloth,
+          &bendBlockIndices, &triangleBlockIndices, &collisionRegionMap, &vertexToFree, &freeToVertex}) {
         release(*ints);
     }
     for (auto* bytes : {&selfCollisionVertexFlags, &selfCollisionTriangleFlags, &selfCollisionEdgeFlags,

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool inRange(int index, int count) { return index >= 0 && index < count; }
+bool inRange(int index, int count) {
+    return index >= 0 && index < count;
+}
 
 // A vertex listed twice in one record keeps its last entry, so that applying the entries in parallel
 // writes every vertex once.
@@ -43,7 +45,8 @@ void ClothSolver::setConstraints(const std::vector<ConstraintInput>& records) {
         const auto outside = std::find_if(records[r].vertexIndices.begin(), records[r].vertexIndices.end(),
                                           [this](int v) { return !inRange(v, vertexCount); });
         if (outside != records[r].vertexIndices.end()) {
-            std::cerr << "Weftrix : constraint " << r << " dropped: vertex " << *outside << " is not in the mesh\n";
+            std::cerr << "Weftrix : constraint " << r << " dropped: vertex " << *outside
+                      << " is not in the mesh\n";
             continue;
         }
         accepted.push_back(records[r]);
@@ -80,43 +83,42 @@ void ClothSolver::applyCollisionExclusion() {
     }
 }
 
-void ClothSolver::setSprings(const std::vector<SpringInput>& records) { springs.set(records, interpolateInputs); }
+void ClothSolver::setSprings(const std::vector<SpringInput>& records) {
+    springs.set(records, interpolateInputs);
+}
 
 void ClothSolver::setAttachSprings(const std::vector<AttachSpringInput>& records) {
     attachSprings.set(records, interpolateInputs);
 }
 
-void ClothSolver::setGoals(const std::vector<GoalInput>& records) { goals.set(records, interpolateInputs); }
+void ClothSolver::setGoals(const std::vector<GoalInput>& records) {
+    goals.set(records, interpolateInputs);
+}
 
 bool ClothSolver::restShapeFits(const RestShapeInput& record) const {
     const auto vertexFits = [&](int v) {
         const long long local = static_cast<long long>(v) - record.vertexOffset;
         return local >= 0 && 3 * (local + 1) <= static_cast<long long>(record.restPositions.size());
     };
-    const auto rangeFits = [](int offset, int count, int total) {
-        return offset >= 0 && count >= 0 && static_cast<long long>(offset) + count <= total;
+    // Elements offset .. offset + count - 1 lie in the mesh, and the first `corners` vertices of each
+    // (`stride` ints per element) have rest positions.
+    const auto elementsFit = [&](const std::vector<int>& elements, int stride, int corners, int offset,
+                                 int count, int total) {
+        if (offset < 0 || count < 0 || static_cast<long long>(offset) + count > total) {
+            return false;
+        }
+        for (int element = offset; element < offset + count; ++element) {
+            const int* first = &elements[static_cast<std::size_t>(stride) * element];
+            if (!std::all_of(first, first + corners, vertexFits)) {
+                return false;
+            }
+        }
+        return true;
     };
-    if (record.preserveStretch) {
-        if (!rangeFits(record.triangleOffset, record.triangleCount, triangleCount)) {
-            return false;
-        }
-        for (int t = record.triangleOffset; t < record.triangleOffset + record.triangleCount; ++t) {
-            if (!std::all_of(&triangles[3 * t], &triangles[3 * t] + 3, vertexFits)) {
-                return false;
-            }
-        }
-    }
-    if (record.preserveBending) {
-        if (!rangeFits(record.bendOffset, record.bendCount, bendCount)) {
-            return false;
-        }
-        for (int b = record.bendOffset; b < record.bendOffset + record.bendCount; ++b) {
-            if (!std::all_of(&bendElements[6 * b], &bendElements[6 * b] + 4, vertexFits)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return (!record.preserveStretch ||
+            elementsFit(triangles, 3, 3, record.triangleOffset, record.triangleCount, triangleCount)) &&
+           (!record.preserveBending ||
+            elementsFit(bendElements, 6, 4, record.bendOffset, record.bendCount, bendCount));
 }
 
 void ClothSolver::setRestShapes(const std::vector<RestShapeInput>& records) {
@@ -125,7 +127,8 @@ void ClothSolver::setRestShapes(const std::vector<RestShapeInput>& records) {
         if (restShapeFits(records[r])) {
             accepted.push_back(records[r]);
         } else {
-            std::cerr << "Weftrix : rest shape " << r << " dropped: its ranges or positions do not fit the mesh\n";
+            std::cerr << "Weftrix : rest shape " << r
+                      << " dropped: its ranges or positions do not fit the mesh\n";
         }
     }
     restShapes.set(accepted, interpolateInputs);

@@ -15,7 +15,6 @@ int rowChunk(int rowCount) {
     return std::max(1, rowCount / 32);
 }
 
-
 void multiply(const Matrix3& m, const double* y, double* product) {
     for (int i = 0; i < 3; ++i) {
         product[i] = m(i, 0) * y[0] + m(i, 1) * y[1] + m(i, 2) * y[2];

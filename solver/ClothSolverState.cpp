@@ -28,15 +28,20 @@ int ClothSolver::slotBuffer(int slot) const {
     }
 }
 
-const double* ClothSolver::getPositions(int slot) const { return positionBuffers[slotBuffer(slot)].data(); }
+const double* ClothSolver::getPositions(int slot) const {
+    return positionBuffers[slotBuffer(slot)].data();
+}
 
-const double* ClothSolver::getVelocities(int slot) const { return velocityBuffers[slotBuffer(slot)].data(); }
+const double* ClothSolver::getVelocities(int slot) const {
+    return velocityBuffers[slotBuffer(slot)].data();
+}
 
 int ClothSolver::saveState(std::vector<double>& state) const {
     state.clear();
     state.reserve(static_cast<std::size_t>(4 * dofCount));
-    for (const std::vector<double>* block : {&positionBuffers[currentBuffer], &positionBuffers[previousBuffer],
-                                             &velocityBuffers[currentBuffer], &velocityBuffers[previousBuffer]}) {
+    for (const std::vector<double>* block :
+         {&positionBuffers[currentBuffer], &positionBuffers[previousBuffer], &velocityBuffers[currentBuffer],
+          &velocityBuffers[previousBuffer]}) {
         state.insert(state.end(), block->begin(), block->end());
     }
     return 4 * dofCount;
@@ -93,8 +98,8 @@ void ClothSolver::resetDynamics() {
     std::fill(constraintFlag.begin(), constraintFlag.end(), std::int8_t{0});
     std::fill(contactState.begin(), contactState.end(), std::uint8_t{0});
     fitFieldToVertices();
-    for (auto* work : {&preconditionedResidual, &searchDirection, &directionProduct, &reducedResidual, &fullRhs,
-                       &fullSolution, &reducedRhs, &reducedSolution}) {
+    for (auto* work : {&preconditionedResidual, &searchDirection, &directionProduct, &reducedResidual,
+                       &fullRhs, &fullSolution, &reducedRhs, &reducedSolution}) {
         std::fill_n(work->data(), work->size(), 0.0);
     }
     currentFrame = -1;

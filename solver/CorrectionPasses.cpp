@@ -38,7 +38,8 @@ CorrectionPassOutcome runCorrectionPasses(const std::function<int(int pass)>& ru
     }
 }
 
-bool runFailSafe(const std::function<int(int iteration)>& failSafe, const std::function<bool()>& interrupted) {
+bool runFailSafe(const std::function<int(int iteration)>& failSafe,
+                 const std::function<bool()>& interrupted) {
     for (int iteration = 0; iteration < kFailSafeIterations; ++iteration) {
         if (failSafe(iteration) == 0) {
             return true;

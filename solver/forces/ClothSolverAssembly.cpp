@@ -133,7 +133,8 @@ void ClothSolver::Evalb() {
                 b[k] += contactCorrection[3 * vertex + k];
             }
         }
-        // With the inertia block's (2h/3) c this is the viscous force -c v(n+1), v(n+1) = (1.5 dx - 0.5 dx')/h.
+        // With the inertia block's (2h/3) c this is the viscous force -c v(n+1), v(n+1) = (1.5 dx - 0.5
+        // dx')/h.
         for (int k = 0; k < 3; ++k) {
             b[k] += (dampingCoefficient * viscousDamp[vertex] * fullSolution[3 * vertex + k]) / 3.0;
         }

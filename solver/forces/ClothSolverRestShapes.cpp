@@ -7,7 +7,9 @@
 void ClothSolver::UpdateRestShape() {
     for (const RestShapeInput& record : restShapes.current) {
         // The setter accepted only records whose ranges and positions fit the mesh.
-        const auto rest = [&](int v) { return Vector3::at(record.restPositions.data(), v - record.vertexOffset); };
+        const auto rest = [&](int v) {
+            return Vector3::at(record.restPositions.data(), v - record.vertexOffset);
+        };
         if (record.preserveStretch) {
             for (int t = record.triangleOffset; t < record.triangleOffset + record.triangleCount; ++t) {
                 const int* corners = &triangles[3 * t];
@@ -18,7 +20,8 @@ void ClothSolver::UpdateRestShape() {
             for (int b = record.bendOffset; b < record.bendOffset + record.bendCount; ++b) {
                 const int* element = &bendElements[6 * b];
                 bendRestAngles[b] =
-                    dihedralRestAngle(rest(element[0]), rest(element[1]), rest(element[2]), rest(element[3])).angle;
+                    dihedralRestAngle(rest(element[0]), rest(element[1]), rest(element[2]), rest(element[3]))
+                        .angle;
             }
         }
     }

@@ -37,7 +37,8 @@ struct StretchMeasure {
 
 // Measures the triangle with corners i, j, k at the given positions against its rest inverse R (row by
 // row). Returns false, leaving `out` untouched, when a direction has length zero (a collapsed triangle).
-bool measureStretch(const Vector3 (&corners)[3], const double* restInverse, double rubber, StretchMeasure& out);
+bool measureStretch(const Vector3 (&corners)[3], const double* restInverse, double rubber,
+                    StretchMeasure& out);
 
 struct StretchShare {
     ElementShare<3> share;

@@ -52,7 +52,9 @@ private:
     int interruptAt_;
 };
 
-MeshGeometry oneTriangle() { return meshFromTriangles({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}); }
+MeshGeometry oneTriangle() {
+    return meshFromTriangles({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2});
+}
 
 } // namespace
 
@@ -94,11 +96,26 @@ TEST(AdvanceTest, StatisticsAddUp) {
     EXPECT_NEAR(cloth.stats.solveSeconds + cloth.stats.collisionSeconds, cloth.stats.totalSeconds, 1e-12);
 }
 
+// A sheet hanging from one corner, bent past its yield so that every step moves the plastic rest angles.
+void hangPlastically(SteppedCloth& cloth) {
+    cloth.material.bend = 1e-2;
+    cloth.material.bendYield = 1e-3;
+    cloth.material.bendPlasticity = 0.5;
+    ASSERT_TRUE(cloth.solver.setMaterials({cloth.material}));
+    ConstraintInput pin;
+    pin.active = true;
+    pin.vertexIndices = {0};
+    pin.targets = {0, 0, 0};
+    cloth.solver.setConstraints({pin});
+    ASSERT_EQ(cloth.step(), 1);
+    ASSERT_EQ(cloth.step(), 1);
+}
+
 TEST(AdvanceTest, InterruptAtEveryPollLeavesAStateThatRepeatsExactly) {
     const MeshGeometry sheet = mergedSheet(7, 7);
     SteppedCloth reference(sheet, -9.8, true);
-    ASSERT_EQ(reference.step(), 1);
-    ASSERT_EQ(reference.step(), 1);
+    hangPlastically(reference);
+    const std::vector<double> plasticBefore = reference.solver.bendRestAngles;
     ScriptedInterrupt counter(0);
     reference.solver.interrupt = &counter;
     ASSERT_EQ(reference.step(), 1);
@@ -106,11 +123,11 @@ TEST(AdvanceTest, InterruptAtEveryPollLeavesAStateThatRepeatsExactly) {
     EXPECT_EQ(pollsPerStep, 5) << "contact state, three detection stages and the solve";
     EXPECT_EQ(counter.begins, 1);
     EXPECT_EQ(counter.ends, 1);
+    ASSERT_NE(reference.solver.bendRestAngles, plasticBefore) << "the step must be plastic";
 
     for (int interruptAt = 1; interruptAt <= pollsPerStep; ++interruptAt) {
         SteppedCloth cloth(sheet, -9.8, true);
-        ASSERT_EQ(cloth.step(), 1);
-        ASSERT_EQ(cloth.step(), 1);
+        hangPlastically(cloth);
         ScriptedInterrupt interrupt(interruptAt);
         cloth.solver.interrupt = &interrupt;
         cloth.stats.cgIterations = -7;
@@ -120,7 +137,9 @@ TEST(AdvanceTest, InterruptAtEveryPollLeavesAStateThatRepeatsExactly) {
         EXPECT_EQ(interrupt.ends, 1);
         EXPECT_EQ(cloth.solver.bufferIndex, bufferIndex);
         EXPECT_EQ(cloth.stats.cgIterations, -7) << "an interrupted step leaves the statistics alone";
+        EXPECT_EQ(cloth.solver.bendRestAngles, plasticBefore) << "interrupted at poll " << interruptAt;
         ASSERT_EQ(cloth.step(), 1);
+        EXPECT_EQ(cloth.solver.bendRestAngles, reference.solver.bendRestAngles);
         for (int slot : {0, 1}) {
             const double* x = cloth.solver.getPositions(slot);
             const double* expected = reference.solver.getPositions(slot);
@@ -151,8 +170,8 @@ TEST(AdvanceTest, MasslessFreeVertexStaysWhereItIs) {
     // Give the vertex a history that differs from where it stands.
     std::vector<double> state;
     cloth.solver.saveState(state);
-    state[3 * 16 + 3 * 5 + 1] = 0.25;      // previous position
-    state[2 * 3 * 16 + 3 * 5 + 1] = -1.0;  // current velocity
+    state[3 * 16 + 3 * 5 + 1] = 0.25;     // previous position
+    state[2 * 3 * 16 + 3 * 5 + 1] = -1.0; // current velocity
     ASSERT_EQ(cloth.solver.restoreState(state), 1);
     const double standing[3] = {state[15], state[16], state[17]};
     for (int step = 0; step < 4; ++step) {
@@ -169,8 +188,8 @@ TEST(AdvanceTest, MasslessFreeVertexStaysWhereItIs) {
 TEST(AdvanceTest, TimeStepThatIsNotAPositiveNumberIsIgnored) {
     ClothSolver solver;
     solver.setTimeStep(0.02);
-    for (const double bad : {0.0, -0.01, std::numeric_limits<double>::quiet_NaN(),
-                             std::numeric_limits<double>::infinity()}) {
+    for (const double bad :
+         {0.0, -0.01, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         solver.setTimeStep(bad);
         EXPECT_EQ(solver.timeStep, 0.02);
         EXPECT_EQ(solver.dampingCoefficient, (2.0 / 3.0) * 0.02);

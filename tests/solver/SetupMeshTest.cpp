@@ -113,7 +113,8 @@ TEST(SetupMeshTest, SecondSetUpGivesWhatAFreshSolverGives) {
     EXPECT_EQ(solver.bendBlockIndices, fresh.bendBlockIndices);
     EXPECT_EQ(solver.restInverse, fresh.restInverse);
     EXPECT_EQ(solver.meanEdgeLength, fresh.meanEdgeLength);
-    EXPECT_EQ(solver.velocityField.current, std::vector<double>(36, 2.0)) << "fields keep their values up to 3N";
+    EXPECT_EQ(solver.velocityField.current, std::vector<double>(36, 2.0))
+        << "fields keep their values up to 3N";
 }
 
 TEST(SetupMeshTest, FacadeSetsUpAndReportsTheThickness) {
