@@ -4,39 +4,13 @@
 #include <filesystem>
 
 #include "app/ObjWriter.h"
+#include "app/SampleCloth.h"
 #include "app/SheetMesh.h"
-#include "solver/MaterialInput.h"
 #include "solver/wfSolverAPI.h"
 
 namespace {
 
 constexpr double kFramesPerSecond = 24.0;
-
-MaterialInput sampleMaterial() {
-    MaterialInput cotton;
-    cotton.density = 0.2;
-    cotton.stretch = 100.0;
-    cotton.compression = 100.0;
-    cotton.shear = 0.05;
-    cotton.stretchDamp = 0.01;
-    cotton.bend = 1e-3;
-    cotton.bendDamp = 1e-4;
-    cotton.gravity[1] = -9.8;
-    return cotton;
-}
-
-// Holds the two corners of the side z = 0 where they lie.
-ConstraintInput cornerPins(const MeshGeometry& sheet, int resolution) {
-    ConstraintInput pins;
-    pins.active = true;
-    pins.kind = 0;
-    for (const int corner : {0, resolution - 1}) {
-        pins.vertexIndices.push_back(corner);
-        pins.targets.insert(pins.targets.end(), &sheet.positions[3 * corner],
-                            &sheet.positions[3 * corner] + 3);
-    }
-    return pins;
-}
 
 } // namespace
 
@@ -58,11 +32,11 @@ int runSampleSheet(const SampleSheetOptions& options) {
     settings.solidCollision = false;
     solver.setParameters(settings);
     solver.setTimeStep(1.0 / (kFramesPerSecond * options.stepsPerFrame));
-    if (!solver.setMaterials({sampleMaterial()})) {
+    if (!solver.setMaterials({sampleCotton()})) {
         std::fprintf(stderr, "Weftrix : the sample material was refused\n");
         return 1;
     }
-    solver.setConstraints({cornerPins(merged, options.resolution)});
+    solver.setConstraints({pinFirstRowCorners(merged, options.resolution)});
 
     std::error_code error;
     std::filesystem::create_directories(options.outputFolder, error);
