@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace {
-
-// Numbers the edges of the triangles in first-seen order and pairs the two triangles of each inner edge.
 void addEdgesAndFacePairs(MeshGeometry& mesh) {
     const int vertexCount = mesh.vertexCount();
     std::unordered_map<std::int64_t, int> edgeIds;
@@ -29,8 +26,6 @@ void addEdgesAndFacePairs(MeshGeometry& mesh) {
         }
     }
 }
-
-} // namespace
 
 MeshGeometry makeSheetMesh(const SheetSpec& spec) {
     MeshGeometry mesh;

@@ -15,3 +15,7 @@ struct SheetSpec {
 };
 
 MeshGeometry makeSheetMesh(const SheetSpec& spec);
+
+// Fills the edges, face pairs (flat rest angles) and triangle edges of a record from its triangles: edges
+// numbered in first-seen order, each inner edge pairing the two triangles that use it.
+void addEdgesAndFacePairs(MeshGeometry& mesh);

@@ -17,6 +17,8 @@
 #include "solver/collision/SelfCollisionDetector.h"
 #include "solver/wfInterrupt.h"
 
+struct MeshGeometry;
+
 // The neighbours of one vertex that share a static matrix block with it, and the block entry of each.
 struct NeighbourList {
     std::vector<int> neighbours;
@@ -45,6 +47,20 @@ public:
     // Releases everything allocateArrays allocated, the block entries and the compressed matrix arrays.
     void releaseArrays();
 
+    // Builds the simulation mesh from a merged record: counts, arrays, topology, bend elements, colour
+    // groups, the static matrix structure, the rest shape and the collision distances. Returns false for a
+    // record that validateMesh refuses (the solver keeps what it held) and when memory runs out (the solver
+    // is then left without a mesh).
+    bool setupMesh(const MeshGeometry& mesh);
+    // Rest metric inverses and areas of the triangles, rest angles of the bend elements and the mean rest
+    // edge length, for a validated record whose triangles and bend elements set-up has copied.
+    void computeRestShape(const MeshGeometry& mesh);
+
+    // Takes the next block entry, growing the array by half (at least by one) when it is full; the new
+    // records are free. Returns the entry's index, or -1 when the array cannot grow, with count and
+    // capacity unchanged.
+    int appendBlockEntry();
+
     // Block-sparse system matrix. addBlock adds the block that couples rowVertex (block row) with colVertex
     // (block column), in the pair's static entry or in a new one; a block that cannot be stored (no memory,
     // a vertex out of range) is dropped.
@@ -52,9 +68,6 @@ public:
     // Adds an element term's block into the entry it already knows and returns the entry index. An index
     // outside the entries in use is a programming error: asserted in debug builds, ignored otherwise.
     int addBlockAt(int entryIndex, int rowVertex, int colVertex, const Matrix3& block);
-    // Takes a free entry at the end of blockEntries, growing the array by half when it is full. Returns its
-    // index, or -1 when the growth fails (the array is then unchanged).
-    int appendBlockEntry();
     // Builds the compressed block rows of the reduced system of the step and the product over them. Returns
     // false, leaving an empty matrix, when memory runs out; the step must not be solved then.
     bool BuildSystemMatrix();
@@ -236,4 +249,14 @@ public:
 
 private:
     void allocateScratchLists();
+
+    // Stages of setupMesh.
+    void clearMesh();
+    void setCounts(const MeshGeometry& mesh);
+    void copyMesh(const MeshGeometry& mesh);
+    void buildVertexLists();
+    bool createStaticBlockEntries();
+    bool findElementBlockIndices();
+    int staticEntryFor(int first, int second);
+    void configureCollision();
 };

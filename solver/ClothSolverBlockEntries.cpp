@@ -1,24 +1,25 @@
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "solver/ClothSolver.h"
 
 int ClothSolver::appendBlockEntry() {
     if (blockEntryCount == blockEntryCapacity) {
-        const long long grown = std::max(3LL * blockEntryCapacity / 2, blockEntryCapacity + 1LL);
+        const std::int64_t grown = std::max<std::int64_t>(std::int64_t{blockEntryCapacity} * 3 / 2,
+                                                          std::int64_t{blockEntryCapacity} + 1);
         if (grown > INT_MAX) {
             return -1;
         }
-        auto* const block = static_cast<BlockEntry*>(
-            std::realloc(blockEntries, static_cast<std::size_t>(grown) * sizeof(BlockEntry)));
-        if (!block) {
+        auto* larger = static_cast<BlockEntry*>(std::realloc(
+            static_cast<void*>(blockEntries), static_cast<std::size_t>(grown) * sizeof(BlockEntry)));
+        if (larger == nullptr) {
             return -1;
         }
-        blockEntries = block;
-        for (long long k = blockEntryCapacity; k < grown; ++k) {
-            blockEntries[k] = BlockEntry{};
-        }
+        std::uninitialized_fill(larger + blockEntryCapacity, larger + grown, BlockEntry{});
+        blockEntries = larger;
         blockEntryCapacity = static_cast<int>(grown);
     }
     return blockEntryCount++;

@@ -12,6 +12,8 @@ wfSolverAPI::wfSolverAPI(std::unique_ptr<ClothSolver> adopted) : solver(std::mov
 
 wfSolverAPI::~wfSolverAPI() = default;
 
+bool wfSolverAPI::setupMesh(const MeshGeometry& mesh) { return solver->setupMesh(mesh); }
+
 void wfSolverAPI::setInterrupt(wfInterrupt* lent) { solver->interrupt = lent; }
 
 void wfSolverAPI::setTimeStep(double h) { solver->setTimeStep(h); }
@@ -34,4 +36,5 @@ void wfSolverAPI::setGoalFrame(int frame) { solver->goalFrame = frame; }
 int wfSolverAPI::getRestShapeFrame() const { return solver->restShapeFrame; }
 void wfSolverAPI::setRestShapeFrame(int frame) { solver->restShapeFrame = frame; }
 
+double wfSolverAPI::getThickness() const { return solver->detector.thickness; }
 int wfSolverAPI::getVertexCount() const { return solver->vertexCount; }

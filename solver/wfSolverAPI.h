@@ -6,6 +6,7 @@
 #include "solver/wfInterrupt.h"
 
 class ClothSolver;
+struct MeshGeometry;
 
 // The plug-in's version number, reported by the version flag of its script command.
 int pluginVersion();
@@ -23,6 +24,10 @@ public:
     wfSolverAPI& operator=(const wfSolverAPI&) = delete;
 
     bool isValid() const { return solver != nullptr; }
+
+    // Builds the solver's mesh from the merged record; false for a refused record or when memory runs out,
+    // and the owner then reports that the solver could not be created.
+    bool setupMesh(const MeshGeometry& mesh);
 
     // The interface stays owned by the lender; null goes back to the one that never interrupts.
     void setInterrupt(wfInterrupt* lent);
@@ -44,6 +49,8 @@ public:
     int getRestShapeFrame() const;
     void setRestShapeFrame(int frame);
 
+    // The collision thickness unit: 0.15 x the mean rest edge length after set-up.
+    double getThickness() const;
     int getVertexCount() const;
 
     // Read access for diagnostics and tests; null for an invalid facade.
