@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
 #include <Eigen/Core>
 #include <omp.h>
@@ -44,8 +45,9 @@ std::unique_ptr<BenchSystem> makeBenchSystem(int side) {
     auto system = std::make_unique<BenchSystem>();
     SheetSpec spec;
     spec.columns = spec.rows = side;
-    makeSheetSystem(system->solver, spec, kStiffness);
-    system->solver.BuildSystemMatrix();
+    if (!makeSheetSystem(system->solver, spec, kStiffness) || !system->solver.BuildSystemMatrix()) {
+        throw std::runtime_error("the benchmark sheet could not be set up");
+    }
     system->solver.SetUpPreconditioner();
 
     const auto size = 3 * static_cast<std::size_t>(system->solver.freeVertexCount);

@@ -30,17 +30,6 @@ void addToEntry(BlockEntry& entry, int rowVertex, int colVertex, const Matrix3& 
     }
 }
 
-// The entry of the pair in rowVertex's neighbour list, or -1 when the pair has no static entry.
-int staticEntry(const ClothSolver& solver, int rowVertex, int colVertex) {
-    const NeighbourList& list = solver.neighbourLists[static_cast<std::size_t>(rowVertex)];
-    const auto found = std::find(list.neighbours.begin(), list.neighbours.end(), colVertex);
-    if (found == list.neighbours.end()) {
-        return -1;
-    }
-    const int entry = list.blockIndices[static_cast<std::size_t>(found - list.neighbours.begin())];
-    return entry < solver.blockEntryCount ? entry : -1;
-}
-
 template <typename T> void fitSize(AlignedArray<T>& array, std::size_t size) {
     if (array.size() != size) {
         array.resize(size);
@@ -141,14 +130,12 @@ void ClothSolver::addBlock(int rowVertex, int colVertex, const Matrix3& m) {
         addSymmetricPart(diagonalBlocks[static_cast<std::size_t>(rowVertex)], m);
         return;
     }
-    int entry = staticEntry(*this, rowVertex, colVertex);
-    if (entry < 0) {
-        entry = appendBlockEntry();
-        if (entry < 0) {
-            return;
-        }
+    // A dynamic pair is never entered into the neighbour lists: each of its blocks takes an entry of its own,
+    // and BuildSystemMatrix merges them.
+    const int entry = staticEntryFor(rowVertex, colVertex);
+    if (entry >= 0) {
+        addToEntry(blockEntries[entry], rowVertex, colVertex, m);
     }
-    addToEntry(blockEntries[entry], rowVertex, colVertex, m);
 }
 
 int ClothSolver::addBlockAt(int entryIndex, int rowVertex, int colVertex, const Matrix3& block) {
