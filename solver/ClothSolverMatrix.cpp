@@ -30,12 +30,6 @@ void addToEntry(BlockEntry& entry, int rowVertex, int colVertex, const Matrix3& 
     }
 }
 
-template <typename T> void fitSize(AlignedArray<T>& array, std::size_t size) {
-    if (array.size() != size) {
-        array.resize(size);
-    }
-}
-
 // Lists, per row vertex, the entries whose two vertices are both in the system. An entry that couples a
 // vertex with itself (a bend element whose opposite vertices coincide) belongs to the diagonal: it is
 // folded into the diagonal block, where the product and the preconditioner see it once.
@@ -100,9 +94,9 @@ void writeBlock(ClothSolver& solver, int position, int column, const Matrix3& bl
 void writeCompressedRows(ClothSolver& solver, int blockCount) {
     const int n = solver.freeVertexCount;
     const auto total = static_cast<std::size_t>(blockCount) + static_cast<std::size_t>(n);
-    fitSize(solver.bsrValues, 9 * total);
-    fitSize(solver.bsrColumns, total);
-    fitSize(solver.bsrRowIndex, static_cast<std::size_t>(n) + 1);
+    solver.bsrValues.fit(9 * total);
+    solver.bsrColumns.fit(total);
+    solver.bsrRowIndex.fit(static_cast<std::size_t>(n) + 1);
     solver.bsrRowIndex[0] = 0;
     int position = 0;
     for (int i = 0; i < n; ++i) {
