@@ -1,8 +1,9 @@
 // weftrix: the command-line host. For now it drives the solver core directly on a built-in sample.
 #include <cstdio>
+#include <numeric>
 
 #include "app/SheetMesh.h"
-#include "solver/ClothSolver.h"
+#include "solver/MaterialInput.h"
 #include "solver/wfSolverAPI.h"
 
 int main() {
@@ -16,13 +17,19 @@ int main() {
                 merged.triangleCount(), merged.edgeCount(), merged.facePairCount());
 
     wfSolverAPI solver;
-    if (!solver.isValid()) {
+    if (!solver.isValid() || !solver.setupMesh(merged)) {
         std::fprintf(stderr, "Weftrix : solver creation failed\n");
         return 1;
     }
     solver.setTimeStep(1.0 / 24.0);
-    std::printf("solver created (plug-in version %d): time step %.6f s, current frame %d\n", pluginVersion(),
-                solver.getTimeStep(), solver.getCurrentFrame());
-    std::printf("mesh set-up and time stepping are not built yet: nothing was simulated\n");
+    MaterialInput cotton;
+    cotton.density = 0.15;
+    solver.setMaterials({cotton});
+    const double* masses = solver.getMasses();
+    const double totalMass = std::accumulate(masses, masses + solver.getVertexCount(), 0.0);
+    std::printf(
+        "solver set up (plug-in version %d): time step %.6f s, collision thickness %.6f, total mass %.6f\n",
+        pluginVersion(), solver.getTimeStep(), solver.getThickness(), totalMass);
+    std::printf("time stepping is not built yet: nothing was simulated\n");
     return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "solver/Array.h"
 #include "solver/BlockEntry.h"
 #include "solver/MaterialArrays.h"
+#include "solver/MaterialInput.h"
 #include "solver/Matrix3.h"
 #include "solver/SolverParameters.h"
 #include "solver/SymmetricBlockProduct.h"
@@ -56,10 +59,44 @@ public:
     // edge length, for a validated record whose triangles and bend elements set-up has copied.
     void computeRestShape(const MeshGeometry& mesh);
 
-    // Takes the next block entry, growing the array by half (at least by one) when it is full; the new
-    // records are free. Returns the entry's index, or -1 when the array cannot grow, with count and
-    // capacity unchanged.
+    // Takes the next block entry, growing the array by half (at least by one) when it is full. Every record
+    // past `blockEntryCount` is free (no pair, zero block), so the entry comes free. Returns the entry's
+    // index, or -1 when the array cannot grow, with count and capacity unchanged.
     int appendBlockEntry();
+
+    // Combines the material records, one per pattern id, with the stored maps into the material arrays.
+    // Refuses a list without a record for some pattern id of the mesh: one line on the standard error
+    // stream, and the previous materials stay.
+    bool setMaterials(const std::vector<MaterialInput>& list);
+
+    // Map setters: one value per vertex, reduced to the element kind the map serves. Each refuses a
+    // vector whose length is not the vertex count and then keeps its previous values.
+    bool setDensityMap(const std::vector<double>& values);
+    bool setFrictionMap(const std::vector<double>& values);
+    bool setViscousDampMap(const std::vector<double>& values);
+    bool setLengthScaleMap(const std::vector<double>& values);
+    bool setGravityMap(const std::vector<double>& values);
+    bool setSoftConstraintMap(const std::vector<double>& values);
+    // Accepted and unused: the simulation has no per-vertex solution switch.
+    bool setSolutionMap(const std::vector<double>& values);
+    // Distance factors in thickness units; a negative value is an absolute length.
+    bool setProximityCriterionMap(const std::vector<double>& values);
+    bool setThicknessMap(const std::vector<double>& values);
+    bool setCollisionRegionMap(const std::vector<int>& values);
+    bool setAirDragMap(const std::vector<double>& values);
+    bool setStretchMap(const std::vector<double>& values);
+    bool setCompressionMap(const std::vector<double>& values);
+    bool setStretchDampMap(const std::vector<double>& values);
+    bool setShearMap(const std::vector<double>& values);
+    bool setRubberMap(const std::vector<double>& values);
+    bool setFieldMap(const std::vector<double>& values);
+    bool setPressureMap(const std::vector<double>& values);
+    bool setBendMap(const std::vector<double>& values);
+    bool setBendDampMap(const std::vector<double>& values);
+    bool setPlasticityMap(const std::vector<double>& values);
+    bool setWrinkleMap(const std::vector<double>& values);
+    bool setSelfCollisionMap(const std::vector<double>& values);
+    bool setSolidCollisionMap(const std::vector<double>& values);
 
     // Block-sparse system matrix. addBlock adds the block that couples rowVertex (block row) with colVertex
     // (block column), in the pair's static entry or in a new one; a block that cannot be stored (no memory,
@@ -82,6 +119,16 @@ public:
     // Solves the reduced system from the warm start; returns the number of iterations done.
     int ConjugateGradient(int maxIterations, double tolerance);
 
+    // Bending: every bend element, one colour group after another, each group in one parallel loop.
+    void CalcBend();
+    // One bend element's forces, blocks and in-system marks at the current positions; its plastic rest
+    // angle in bendRestAngles moves when the element is bent past its yield (the only change a step makes
+    // to the plastic state). Returns 0 when a triangle of the element has no rest area (nothing is done).
+    int CalcBendElement(int element);
+    // Stretch and shear of every triangle, one colour group after another; also adds each processed
+    // triangle's squared strains to the strain of its corners.
+    void CalcStretch();
+
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
     wfInterrupt defaultInterrupt;
@@ -89,6 +136,8 @@ public:
     bool interpolateInputs = false;
     SolverParameters parameters;
     MaterialArrays materials;
+    // The last material list that setMaterials accepted.
+    std::vector<MaterialInput> materialInputs;
 
     SelfCollisionDetector detector;
     CollisionHandler handler;
@@ -257,6 +306,24 @@ private:
     void buildVertexLists();
     bool createStaticBlockEntries();
     bool findElementBlockIndices();
+    bool findPairEntries(const int* vertices, std::span<const std::array<int, 2>> pairs, int* entries);
     int staticEntryFor(int first, int second);
     void configureCollision();
+
+    // Stages of setMaterials.
+    void distributeTriangleMaterials();
+    void distributeBendMaterials();
+    void applyLengthScale();
+
+    bool isVertexMap(std::size_t length) const { return length == static_cast<std::size_t>(vertexCount); }
+    bool storeVertexMap(const std::vector<double>& values, std::vector<double>& target,
+                        double (*shape)(double));
+    bool storeTriangleMap(const std::vector<double>& values, std::vector<double>& target,
+                          double (*shape)(double));
+    bool storeBendMap(const std::vector<double>& values, std::vector<double>& target,
+                      double (*shape)(double));
+    bool storeDistanceFactors(const std::vector<double>& values, std::vector<double>& target);
+    bool storeCollisionFlags(const std::vector<double>& values, bool vertexNeedsTriangle,
+                             std::vector<std::uint8_t>& vertexFlags, std::vector<std::uint8_t>& triangleFlags,
+                             std::vector<std::uint8_t>& edgeFlags);
 };

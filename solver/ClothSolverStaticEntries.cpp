@@ -1,8 +1,18 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
 #include "solver/ClothSolver.h"
+
+namespace {
+
+// The vertex pairs of an element whose blocks its force term adds, by position in the element: a
+// triangle's (a, b), (a, c), (b, c); a bend element's over opposite 1, hinge 0, hinge 1, opposite 2.
+constexpr std::array<int, 2> kTrianglePairs[] = {{0, 1}, {0, 2}, {1, 2}};
+constexpr std::array<int, 2> kBendPairs[] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
+
+} // namespace
 
 bool ClothSolver::createStaticBlockEntries() {
     // Room for one entry per edge and per bend coupling, twice over, before the first step grows it.
@@ -31,8 +41,7 @@ bool ClothSolver::createStaticBlockEntries() {
             NeighbourList& partner = neighbourLists[u];
             const auto back = std::find(partner.neighbours.begin(), partner.neighbours.end(), v);
             partner.blockIndices[static_cast<std::size_t>(back - partner.neighbours.begin())] = entry;
-            blockEntries[entry].row = 3 * std::min(u, v);
-            blockEntries[entry].col = 3 * std::max(u, v);
+            blockEntries[entry] = BlockEntry{3 * std::min(u, v), 3 * std::max(u, v), Matrix3{}};
             ++entry;
         }
     }
@@ -42,32 +51,32 @@ bool ClothSolver::createStaticBlockEntries() {
 
 bool ClothSolver::findElementBlockIndices() {
     for (int t = 0; t < triangleCount; ++t) {
-        const int* corner = &triangles[3 * static_cast<std::size_t>(t)];
-        const int pairs[3][2] = {{corner[0], corner[1]}, {corner[0], corner[2]}, {corner[1], corner[2]}};
-        for (int p = 0; p < 3; ++p) {
-            const int entry = staticEntryFor(pairs[p][0], pairs[p][1]);
-            if (entry < 0) {
-                return false;
-            }
-            triangleBlockIndices[3 * t + p] = entry;
+        const auto first = 3 * static_cast<std::size_t>(t);
+        if (!findPairEntries(&triangles[first], kTrianglePairs, &triangleBlockIndices[first])) {
+            return false;
         }
     }
     for (int b = 0; b < bendCount; ++b) {
-        // Opposite 1, hinge 0, hinge 1, opposite 2.
-        const int* v = &bendElements[6 * static_cast<std::size_t>(b)];
-        const int pairs[6][2] = {{v[0], v[1]}, {v[0], v[2]}, {v[0], v[3]},
-                                 {v[1], v[2]}, {v[1], v[3]}, {v[2], v[3]}};
-        for (int p = 0; p < 6; ++p) {
-            const int entry = staticEntryFor(pairs[p][0], pairs[p][1]);
-            if (entry < 0) {
-                return false;
-            }
-            bendBlockIndices[6 * b + p] = entry;
+        if (!findPairEntries(&bendElements[6 * static_cast<std::size_t>(b)], kBendPairs,
+                             &bendBlockIndices[6 * static_cast<std::size_t>(b)])) {
+            return false;
         }
     }
     // Entries added for pairs that no edge lists belong to the cloth as much as the others: the step must
     // not free them.
     staticBlockEntryCount = blockEntryCount;
+    return true;
+}
+
+bool ClothSolver::findPairEntries(const int* vertices, std::span<const std::array<int, 2>> pairs,
+                                  int* entries) {
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        const int entry = staticEntryFor(vertices[pairs[p][0]], vertices[pairs[p][1]]);
+        if (entry < 0) {
+            return false;
+        }
+        entries[p] = entry;
+    }
     return true;
 }
 

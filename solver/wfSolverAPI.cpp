@@ -36,5 +36,54 @@ void wfSolverAPI::setGoalFrame(int frame) { solver->goalFrame = frame; }
 int wfSolverAPI::getRestShapeFrame() const { return solver->restShapeFrame; }
 void wfSolverAPI::setRestShapeFrame(int frame) { solver->restShapeFrame = frame; }
 
+bool wfSolverAPI::setMaterials(const std::vector<MaterialInput>& list) { return solver->setMaterials(list); }
+bool wfSolverAPI::setAirDragMap(const std::vector<double>& values) { return solver->setAirDragMap(values); }
+bool wfSolverAPI::setFieldMap(const std::vector<double>& values) { return solver->setFieldMap(values); }
+bool wfSolverAPI::setFrictionMap(const std::vector<double>& values) { return solver->setFrictionMap(values); }
+bool wfSolverAPI::setDensityMap(const std::vector<double>& values) { return solver->setDensityMap(values); }
+bool wfSolverAPI::setStretchMap(const std::vector<double>& values) { return solver->setStretchMap(values); }
+bool wfSolverAPI::setCompressionMap(const std::vector<double>& values) {
+    return solver->setCompressionMap(values);
+}
+bool wfSolverAPI::setStretchDampMap(const std::vector<double>& values) {
+    return solver->setStretchDampMap(values);
+}
+bool wfSolverAPI::setShearMap(const std::vector<double>& values) { return solver->setShearMap(values); }
+bool wfSolverAPI::setBendMap(const std::vector<double>& values) { return solver->setBendMap(values); }
+bool wfSolverAPI::setBendDampMap(const std::vector<double>& values) { return solver->setBendDampMap(values); }
+bool wfSolverAPI::setPlasticityMap(const std::vector<double>& values) {
+    return solver->setPlasticityMap(values);
+}
+bool wfSolverAPI::setWrinkleMap(const std::vector<double>& values) { return solver->setWrinkleMap(values); }
+bool wfSolverAPI::setRubberMap(const std::vector<double>& values) { return solver->setRubberMap(values); }
+bool wfSolverAPI::setSelfCollisionMap(const std::vector<double>& values) {
+    return solver->setSelfCollisionMap(values);
+}
+bool wfSolverAPI::setSolidCollisionMap(const std::vector<double>& values) {
+    return solver->setSolidCollisionMap(values);
+}
+bool wfSolverAPI::setSolutionMap(const std::vector<double>& values) { return solver->setSolutionMap(values); }
+bool wfSolverAPI::setSoftConstraintMap(const std::vector<double>& values) {
+    return solver->setSoftConstraintMap(values);
+}
+bool wfSolverAPI::setProximityCriterionMap(const std::vector<double>& values) {
+    return solver->setProximityCriterionMap(values);
+}
+bool wfSolverAPI::setThicknessMap(const std::vector<double>& values) {
+    return solver->setThicknessMap(values);
+}
+bool wfSolverAPI::setPressureMap(const std::vector<double>& values) { return solver->setPressureMap(values); }
+bool wfSolverAPI::setGravityMap(const std::vector<double>& values) { return solver->setGravityMap(values); }
+bool wfSolverAPI::setViscousDampMap(const std::vector<double>& values) {
+    return solver->setViscousDampMap(values);
+}
+bool wfSolverAPI::setLengthScaleMap(const std::vector<double>& values) {
+    return solver->setLengthScaleMap(values);
+}
+bool wfSolverAPI::setCollisionRegionMap(const std::vector<int>& values) {
+    return solver->setCollisionRegionMap(values);
+}
+
+const double* wfSolverAPI::getMasses() const { return solver->materials.mass.data(); }
 double wfSolverAPI::getThickness() const { return solver->detector.thickness; }
 int wfSolverAPI::getVertexCount() const { return solver->vertexCount; }

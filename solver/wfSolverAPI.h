@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "solver/MaterialInput.h"
 #include "solver/SolverParameters.h"
 #include "solver/wfInterrupt.h"
 
@@ -49,6 +51,36 @@ public:
     int getRestShapeFrame() const;
     void setRestShapeFrame(int frame);
 
+    // The maps first, the length-scale map again before every setMaterials. Each setter refuses (false) a
+    // vector whose length is not the vertex count; setMaterials refuses a list that lacks a pattern id.
+    bool setMaterials(const std::vector<MaterialInput>& list);
+    bool setAirDragMap(const std::vector<double>& values);
+    bool setFieldMap(const std::vector<double>& values);
+    bool setFrictionMap(const std::vector<double>& values);
+    bool setDensityMap(const std::vector<double>& values);
+    bool setStretchMap(const std::vector<double>& values);
+    bool setCompressionMap(const std::vector<double>& values);
+    bool setStretchDampMap(const std::vector<double>& values);
+    bool setShearMap(const std::vector<double>& values);
+    bool setBendMap(const std::vector<double>& values);
+    bool setBendDampMap(const std::vector<double>& values);
+    bool setPlasticityMap(const std::vector<double>& values);
+    bool setWrinkleMap(const std::vector<double>& values);
+    bool setRubberMap(const std::vector<double>& values);
+    bool setSelfCollisionMap(const std::vector<double>& values);
+    bool setSolidCollisionMap(const std::vector<double>& values);
+    bool setSolutionMap(const std::vector<double>& values);
+    bool setSoftConstraintMap(const std::vector<double>& values);
+    bool setProximityCriterionMap(const std::vector<double>& values);
+    bool setThicknessMap(const std::vector<double>& values);
+    bool setPressureMap(const std::vector<double>& values);
+    bool setGravityMap(const std::vector<double>& values);
+    bool setViscousDampMap(const std::vector<double>& values);
+    bool setLengthScaleMap(const std::vector<double>& values);
+    bool setCollisionRegionMap(const std::vector<int>& values);
+
+    // The per-vertex masses of the last setMaterials, N values.
+    const double* getMasses() const;
     // The collision thickness unit: 0.15 x the mean rest edge length after set-up.
     double getThickness() const;
     int getVertexCount() const;

@@ -77,6 +77,10 @@ TEST(SetupBlockEntriesTest, AppendGrowsByHalfAndKeepsTheEntries) {
     ClothSolver solver;
     ASSERT_TRUE(solver.setupMesh(twoTriangles()));
     ASSERT_EQ(solver.blockEntryCapacity, 12);
+    for (int k = solver.blockEntryCount; k < 12; ++k) {
+        EXPECT_EQ(solver.blockEntries[k].row, -1) << "set-up's spare entries are free";
+        EXPECT_EQ(solver.blockEntries[k].col, -1);
+    }
     solver.blockEntries[5].block(1, 2) = 7.0;
     while (solver.blockEntryCount < 12) {
         ASSERT_GE(solver.appendBlockEntry(), 0);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <maya/MGlobal.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MTime.h>
+
+namespace wfhost {
+
+// Controls that the user or the command line exercises in a real host, for tests and the command line.
+
+// Deletes every node and starts a new scene (as "file -f -new").
+void resetScene();
+// Requests an interrupt of the running or next interruptible computation.
+void requestInterrupt();
+// Starts or stops playback as MAnimControl::isPlaying reports it.
+void setPlaying(bool playing);
+void setMayaState(MGlobal::MMayaState state);
+
+} // namespace wfhost
+
+#include <string>
+
+namespace wfhost {
+
+// Loads a plug-in by path or by name on the plug-in search path; `error` tells why a load failed.
+MStatus loadPlugin(const std::string& nameOrPath, std::string& error);
+// Loads a plug-in whose entry points are linked into the program.
+MStatus loadLinkedPlugin(const std::string& name, MStatus (*initialize)(MObject),
+                         MStatus (*uninitialize)(MObject), std::string& error);
+MStatus unloadPlugin(const std::string& name, std::string& error);
+bool isPluginLoaded(const std::string& name);
+void addPluginSearchFolder(const std::string& folder);
+
+} // namespace wfhost
+
+#include <maya/MPlug.h>
+
+namespace wfhost {
+
+// Connects two plugs as "connectAttr" does; the destination is dirtied.
+MStatus connectPlugs(const MPlug& source, const MPlug& destination);
+MStatus disconnectPlugs(const MPlug& source, const MPlug& destination);
+// The node with this name, or a null object.
+MObject findNode(const std::string& name);
+// Deletes a node as "delete" does.
+MStatus deleteNode(const MObject& node);
+
+} // namespace wfhost

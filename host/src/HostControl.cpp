@@ -1,0 +1,78 @@
+#include <wfhost/HostControl.h>
+
+#include "HostState.h"
+
+namespace wfhost {
+
+void resetScene() {
+    auto& state = HostState::get();
+    state.scene.clear();
+    state.playing = false;
+}
+
+void requestInterrupt() {
+    HostState::get().interruptRequested = true;
+}
+void setPlaying(bool playing) {
+    HostState::get().playing = playing;
+}
+void setMayaState(MGlobal::MMayaState state) {
+    HostState::get().mayaState = state;
+}
+
+} // namespace wfhost
+
+namespace wfhost {
+
+MStatus loadPlugin(const std::string& nameOrPath, std::string& error) {
+    return HostState::get().plugins.load(nameOrPath, error);
+}
+
+MStatus loadLinkedPlugin(const std::string& name, MStatus (*initialize)(MObject),
+                         MStatus (*uninitialize)(MObject), std::string& error) {
+    return HostState::get().plugins.loadLinked(name, initialize, uninitialize, error);
+}
+
+MStatus unloadPlugin(const std::string& name, std::string& error) {
+    return HostState::get().plugins.unload(name, error);
+}
+
+bool isPluginLoaded(const std::string& name) {
+    return HostState::get().plugins.find(name) != nullptr;
+}
+
+void addPluginSearchFolder(const std::string& folder) {
+    HostState::get().plugins.searchPath.push_back(folder);
+}
+
+} // namespace wfhost
+
+namespace wfhost {
+
+MStatus connectPlugs(const MPlug& source, const MPlug& destination) {
+    if (source.isNull() || destination.isNull()) {
+        return MS::kInvalidParameter;
+    }
+    return HostState::get().scene.connect(*source.hostNode(), source.path(), *destination.hostNode(),
+                                          destination.path());
+}
+
+MStatus disconnectPlugs(const MPlug& source, const MPlug& destination) {
+    if (source.isNull() || destination.isNull()) {
+        return MS::kInvalidParameter;
+    }
+    return HostState::get().scene.disconnect(*source.hostNode(), source.path(), *destination.hostNode(),
+                                             destination.path());
+}
+
+MObject findNode(const std::string& name) {
+    Node* node = HostState::get().scene.find(name);
+    return node != nullptr ? node->handle() : MObject();
+}
+
+MStatus deleteNode(const MObject& node) {
+    auto* hostNode = objectAs<Node>(node);
+    return hostNode != nullptr ? HostState::get().scene.remove(*hostNode) : MStatus(MS::kInvalidParameter);
+}
+
+} // namespace wfhost

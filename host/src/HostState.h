@@ -1,0 +1,38 @@
+#pragma once
+
+#include <maya/MGlobal.h>
+
+#include <wfhost/MessageLog.h>
+
+#include "eval/Evaluator.h"
+#include "graph/Scene.h"
+#include "graph/TypeRegistry.h"
+#include "plugins/CommandRegistry.h"
+#include "plugins/PluginRegistry.h"
+
+namespace wfhost {
+
+// The host of this process: its types, scene, evaluator, message log and session state. The shared
+// library holds one, so a plug-in and the program that loads it see the same host.
+class HostState {
+public:
+    static HostState& get();
+
+    TypeRegistry types;
+    Scene scene{types};
+    Evaluator evaluator;
+    CommandRegistry commands;
+    PluginRegistry plugins;
+    std::vector<Message> log;
+    bool echo = false;
+    MGlobal::MMayaState mayaState = MGlobal::kInteractive;
+    bool playing = false;
+    bool interruptRequested = false;
+    int computations = 0;
+
+private:
+    HostState() = default;
+    bool started_ = false;
+};
+
+} // namespace wfhost

@@ -1,0 +1,97 @@
+#include <maya/MGlobal.h>
+
+#include "HostState.h"
+#include "script/ScriptRunner.h"
+#include "values/StatusOut.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using wfhost::CommandResult;
+
+namespace {
+
+MStatus run(const MString& command, CommandResult& result) {
+    return wfhost::runScript(command.str(), "", result);
+}
+
+} // namespace
+
+MStatus MGlobal::executeCommand(const MString& command, bool, bool) {
+    CommandResult result;
+    return run(command, result);
+}
+
+MStatus MGlobal::executeCommand(const MString& command, MString& result, bool, bool) {
+    CommandResult outcome;
+    const MStatus status = run(command, outcome);
+    result = MString(outcome.asText());
+    return status;
+}
+
+MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bool, bool) {
+    CommandResult outcome;
+    const MStatus status = run(command, outcome);
+    result.clear();
+    if (outcome.kind == CommandResult::Kind::StringArray) {
+        for (const auto& text : outcome.texts) {
+            result.append(MString(text));
+        }
+    } else if (outcome.kind != CommandResult::Kind::None) {
+        result.append(MString(outcome.asText()));
+    }
+    return status;
+}
+
+MStatus MGlobal::executeCommand(const MString& command, int& result, bool, bool) {
+    double number = 0.0;
+    const MStatus status = executeCommand(command, number);
+    result = static_cast<int>(number);
+    return status;
+}
+
+MStatus MGlobal::executeCommand(const MString& command, double& result, bool, bool) {
+    CommandResult outcome;
+    const MStatus status = run(command, outcome);
+    result = outcome.numbers.empty() ? 0.0 : outcome.numbers.front();
+    return status;
+}
+
+MStatus MGlobal::executeCommand(const MString& command, MIntArray& result, bool, bool) {
+    CommandResult outcome;
+    const MStatus status = run(command, outcome);
+    result.clear();
+    for (const double number : outcome.numbers) {
+        result.append(static_cast<int>(number));
+    }
+    return status;
+}
+
+MStatus MGlobal::executeCommand(const MString& command, MDoubleArray& result, bool, bool) {
+    CommandResult outcome;
+    const MStatus status = run(command, outcome);
+    result.clear();
+    for (const double number : outcome.numbers) {
+        result.append(number);
+    }
+    return status;
+}
+
+MString MGlobal::executeCommandStringResult(const MString& command, bool, bool, MStatus* status) {
+    MString result;
+    wfhost::setStatus(status, executeCommand(command, result));
+    return result;
+}
+
+MStatus MGlobal::sourceFile(const MString& fileName) {
+    std::ifstream in(fileName.str());
+    if (!in) {
+        MGlobal::displayError(MString("Cannot find file \"") + fileName + "\" for source statement.");
+        return MS::kFailure;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    CommandResult result;
+    return wfhost::runScript(text.str(), std::filesystem::path(fileName.str()).filename().string(), result);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <maya/MPxNode.h>
+#include <maya/MTypeId.h>
+
+#include "graph/Attribute.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace wfhost {
+
+class PluginRecord;
+
+// A node type: its name, id and kind, how its objects are made, and its attributes with their affects
+// relations. Base attributes come first, at the same positions in every type.
+class NodeClass {
+public:
+    using Creator = std::function<MPxNode*()>;
+
+    std::string typeName;
+    MTypeId typeId;
+    MPxNode::Type kind = MPxNode::kDependNode;
+    MFn::Type apiType = MFn::kPluginDependNode;
+    bool isDag = false;
+    bool builtIn = false;
+    const PluginRecord* plugin = nullptr;
+    Creator creator;
+
+    NodeClass() = default;
+    NodeClass(const NodeClass&) = delete;
+    NodeClass& operator=(const NodeClass&) = delete;
+    // Takes this type's placements off its attributes, which may outlive it in a plug-in's statics.
+    ~NodeClass();
+
+    // Adds a top-level attribute with its children; refused when a long or short name is taken or when it
+    // nests arrays deeper than the host supports.
+    MStatus addAttribute(const std::shared_ptr<Attribute>& attribute);
+    MStatus addAffects(const Attribute& whenChanges, const Attribute& isAffected);
+    // Makes an attribute computed although nothing affects it (the time node's output).
+    void markDriven(const Attribute& attribute);
+    // Makes an attribute computed and dirtied whenever the current time changes.
+    void markTimeDriven(const Attribute& attribute);
+    const std::vector<const Attribute*>& timeDriven() const { return timeDriven_; }
+    // Works out which attributes are computed, once initialize has run.
+    void finish();
+
+    const std::vector<Attribute*>& topLevel() const { return topLevel_; }
+    const std::vector<Attribute*>& attributes() const { return attributes_; }
+    const Attribute* findAttribute(const std::string& name) const;
+    unsigned idOf(const Attribute& attribute) const;
+    bool contains(const Attribute& attribute) const;
+    const std::vector<const Attribute*>& affected(const Attribute& whenChanges) const;
+    bool isComputed(const Attribute& attribute) const;
+    bool isAffectedAnywhere(const Attribute& attribute) const;
+
+private:
+    MStatus place(const std::shared_ptr<Attribute>& attribute, bool topLevel);
+
+    std::vector<std::shared_ptr<Attribute>> owned_;
+    std::vector<Attribute*> attributes_;
+    std::vector<Attribute*> topLevel_;
+    std::unordered_map<std::string, const Attribute*> byName_;
+    std::vector<std::vector<const Attribute*>> affects_;
+    std::vector<bool> affectedTarget_;
+    std::vector<bool> computed_;
+    std::vector<const Attribute*> timeDriven_;
+};
+
+} // namespace wfhost

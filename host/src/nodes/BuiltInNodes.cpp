@@ -1,0 +1,44 @@
+#include "nodes/BuiltInNodes.h"
+
+#include "graph/TypeRegistry.h"
+#include "nodes/AnimCurveNode.h"
+#include "nodes/TimeNode.h"
+#include "nodes/TransformNode.h"
+
+namespace wfhost {
+
+namespace {
+
+template <typename T>
+void registerBuiltIn(TypeRegistry& types, const char* name, unsigned id, MPxNode::Type kind,
+                     MFn::Type apiType, const std::function<MStatus()>& initialize) {
+    auto nodeClass = std::make_shared<NodeClass>();
+    nodeClass->typeName = name;
+    nodeClass->typeId = MTypeId(id);
+    nodeClass->kind = kind;
+    nodeClass->apiType = apiType;
+    nodeClass->isDag = kind == MPxNode::kTransformNode;
+    nodeClass->builtIn = true;
+    nodeClass->creator = [] { return new T(); };
+    types.registerNode(nodeClass, initialize);
+}
+
+} // namespace
+
+void registerBuiltInNodes(TypeRegistry& types) {
+    // Ids below 0x1000 are the host's own.
+    registerBuiltIn<TimeNode>(types, "time", 0x10, MPxNode::kDependNode, MFn::kTime, TimeNode::initialize);
+    registerBuiltIn<TransformNode>(types, "transform", 0x11, MPxNode::kTransformNode, MFn::kTransform,
+                                   TransformNode::initialize);
+    registerBuiltIn<AnimCurveNode>(types, "animCurveTL", 0x12, MPxNode::kDependNode,
+                                   MFn::kAnimCurveTimeToDistance,
+                                   [] { return AnimCurveNode::initialize('L'); });
+    registerBuiltIn<AnimCurveNode>(types, "animCurveTA", 0x13, MPxNode::kDependNode,
+                                   MFn::kAnimCurveTimeToAngular,
+                                   [] { return AnimCurveNode::initialize('A'); });
+    registerBuiltIn<AnimCurveNode>(types, "animCurveTU", 0x14, MPxNode::kDependNode,
+                                   MFn::kAnimCurveTimeToUnitless,
+                                   [] { return AnimCurveNode::initialize('U'); });
+}
+
+} // namespace wfhost

@@ -1,0 +1,153 @@
+#include <maya/MFnPlugin.h>
+
+#include "HostState.h"
+#include "plugins/PluginRecord.h"
+#include "values/StatusOut.h"
+
+#include <algorithm>
+
+using wfhost::HostState;
+using wfhost::PluginRecord;
+
+namespace {
+
+PluginRecord* recordOf(const MObject& plugin) {
+    return wfhost::objectAs<PluginRecord>(plugin);
+}
+
+MFn::Type apiTypeOf(MPxNode::Type kind) {
+    switch (kind) {
+    case MPxNode::kLocatorNode:
+        return MFn::kPluginLocatorNode;
+    case MPxNode::kSurfaceShape:
+        return MFn::kPluginShape;
+    case MPxNode::kManipContainer:
+        return MFn::kPluginManipContainer;
+    default:
+        return MFn::kPluginDependNode;
+    }
+}
+
+MString field(const PluginRecord* record, const std::string PluginRecord::*member, MStatus* status) {
+    wfhost::setStatus(status, record != nullptr ? MS::kSuccess : MS::kFailure);
+    return record != nullptr ? MString(record->*member) : MString();
+}
+
+} // namespace
+
+MFnPlugin::MFnPlugin(const MObject& plugin, const char* vendor, const char* version,
+                     const char* requiredApiVersion, MStatus* status)
+    : MFnBase(plugin) {
+    PluginRecord* record = recordOf(plugin);
+    wfhost::setStatus(status, record != nullptr ? MS::kSuccess : MS::kInvalidParameter);
+    if (record != nullptr) {
+        record->vendor = vendor != nullptr ? vendor : "";
+        record->version = version != nullptr ? version : "";
+        record->apiVersion = requiredApiVersion != nullptr ? requiredApiVersion : "";
+    }
+}
+
+MString MFnPlugin::vendor(MStatus* status) const {
+    return field(recordOf(object_), &PluginRecord::vendor, status);
+}
+MString MFnPlugin::version(MStatus* status) const {
+    return field(recordOf(object_), &PluginRecord::version, status);
+}
+MString MFnPlugin::apiVersion(MStatus* status) const {
+    return field(recordOf(object_), &PluginRecord::apiVersion, status);
+}
+MString MFnPlugin::name(MStatus* status) const {
+    return field(recordOf(object_), &PluginRecord::name, status);
+}
+MString MFnPlugin::loadPath(MStatus* status) const {
+    return field(recordOf(object_), &PluginRecord::path, status);
+}
+
+MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, CreatorFunction creator,
+                                InitializeFunction initialize, MPxNode::Type type, const MString*) {
+    PluginRecord* record = recordOf(object_);
+    if (record == nullptr || creator == nullptr) {
+        return MS::kInvalidParameter;
+    }
+    auto nodeClass = std::make_shared<wfhost::NodeClass>();
+    nodeClass->typeName = typeName.str();
+    nodeClass->typeId = typeId;
+    nodeClass->kind = type;
+    nodeClass->apiType = apiTypeOf(type);
+    nodeClass->isDag = type == MPxNode::kLocatorNode || type == MPxNode::kSurfaceShape;
+    nodeClass->plugin = record;
+    nodeClass->creator = [creator] { return static_cast<MPxNode*>(creator()); };
+    const MStatus status = HostState::get().types.registerNode(nodeClass, initialize);
+    if (status) {
+        record->nodes.push_back(typeId);
+    }
+    return status;
+}
+
+MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
+    PluginRecord* record = recordOf(object_);
+    if (record == nullptr ||
+        std::find(record->nodes.begin(), record->nodes.end(), typeId) == record->nodes.end()) {
+        return MS::kFailure;
+    }
+    std::erase(record->nodes, typeId);
+    return HostState::get().types.deregisterNode(typeId);
+}
+
+MStatus MFnPlugin::registerData(const MString& typeName, const MTypeId& typeId, DataCreatorFunction creator,
+                                MPxData::Type type) {
+    PluginRecord* record = recordOf(object_);
+    if (record == nullptr || creator == nullptr) {
+        return MS::kInvalidParameter;
+    }
+    const MStatus status = HostState::get().types.registerData(
+        {typeName.str(), typeId, creator, static_cast<int>(type), record});
+    if (status) {
+        record->data.push_back(typeId);
+    }
+    return status;
+}
+
+MStatus MFnPlugin::deregisterData(const MTypeId& typeId) {
+    PluginRecord* record = recordOf(object_);
+    if (record == nullptr ||
+        std::find(record->data.begin(), record->data.end(), typeId) == record->data.end()) {
+        return MS::kFailure;
+    }
+    std::erase(record->data, typeId);
+    return HostState::get().types.deregisterData(typeId);
+}
+
+MStatus MFnPlugin::registerCommand(const MString& commandName, CommandCreatorFunction creator, void* (*)()) {
+    PluginRecord* record = recordOf(object_);
+    if (record == nullptr) {
+        return MS::kInvalidParameter;
+    }
+    const MStatus status = HostState::get().commands.addPluginCommand(commandName.str(), creator, record);
+    if (status) {
+        record->commands.push_back(commandName.str());
+    }
+    return status;
+}
+
+MStatus MFnPlugin::deregisterCommand(const MString& commandName) {
+    PluginRecord* record = recordOf(object_);
+    const std::string name = commandName.str();
+    if (record == nullptr ||
+        std::find(record->commands.begin(), record->commands.end(), name) == record->commands.end()) {
+        return MS::kFailure;
+    }
+    std::erase(record->commands, name);
+    return HostState::get().commands.remove(name);
+}
+
+MStatus MFnPlugin::registerUI(const MString& creationProcedure, const MString& deletionProcedure,
+                              const MString& creationBatchProcedure, const MString& deletionBatchProcedure) {
+    PluginRecord* record = recordOf(object_);
+    if (record == nullptr) {
+        return MS::kInvalidParameter;
+    }
+    record->userInterface = {creationProcedure.str(), deletionProcedure.str(), creationBatchProcedure.str(),
+                             deletionBatchProcedure.str()};
+    return MS::kSuccess;
+}
