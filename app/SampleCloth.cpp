@@ -19,7 +19,8 @@ ConstraintInput pinFirstRowCorners(const MeshGeometry& sheet, int columns) {
     pins.kind = 0;
     for (const int corner : {0, columns - 1}) {
         pins.vertexIndices.push_back(corner);
-        pins.targets.insert(pins.targets.end(), &sheet.positions[3 * corner], &sheet.positions[3 * corner] + 3);
+        pins.targets.insert(pins.targets.end(), &sheet.positions[3 * corner],
+                            &sheet.positions[3 * corner] + 3);
     }
     return pins;
 }

@@ -10,12 +10,14 @@
 #include "solver/AlignedArray.h"
 #include "solver/Array.h"
 #include "solver/BlockEntry.h"
+#include "solver/InputBlending.h"
 #include "solver/MaterialArrays.h"
 #include "solver/MaterialInput.h"
 #include "solver/Matrix3.h"
 #include "solver/RestMetric.h"
 #include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
+#include "solver/StateSequence.h"
 #include "solver/StepStats.h"
 #include "solver/SymmetricBlockProduct.h"
 #include "solver/collision/ColliderSet.h"
@@ -126,6 +128,17 @@ public:
     // One implicit time step: 1 when it completed, 0 when it was interrupted (the state before the step is
     // kept, so it can be repeated). On 1 `stats` holds this step's figures; on 0 it is left alone.
     int Advance(StepStats& stats);
+    // One frame of `subSteps` steps, the keyed inputs blended between their start and end copies at each
+    // sub-step. Appends the state at the start and after every sub-step to `states`. 1 done, 0 interrupted
+    // (`stats` then sums the completed sub-steps).
+    int AdvanceFrame(StepStats& stats, unsigned subSteps, StateSequence& states);
+
+    // The blends of the keyed input lists at the fraction f of the frame.
+    void InterpolateConstraints(double f) { blendKeyedInput(constraints, f); }
+    void InterpolateSprings(double f) { blendKeyedInput(springs, f); }
+    void InterpolateAttachSprings(double f) { blendKeyedInput(attachSprings, f); }
+    void InterpolateGoals(double f) { blendKeyedInput(goals, f); }
+    void InterpolateRestShapes(double f) { blendKeyedInput(restShapes, f); }
 
     // Keyed inputs. Keyed (interpolateInputs on), a setter keeps the previous value as the frame's start
     // and the new one as its end; otherwise the value takes effect at once. Records naming vertices or
@@ -382,6 +395,8 @@ private:
     // Inverse and area of triangle t's rest metric; a degenerate metric gives a zero inverse and area.
     void storeTriangleRest(int t, const RestMetric& rest);
     int slotBuffer(int slot) const;
+    void appendState(StateSequence& states) const;
+    void blendInputs(double f);
     void holdAtRest(int v);
     void resetDynamics();
     int placeConstrainedVertex(int v, const double* target, const Matrix3& filter);

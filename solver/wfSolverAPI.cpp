@@ -1,5 +1,6 @@
 #include "solver/wfSolverAPI.h"
 
+#include <algorithm>
 #include <new>
 
 #include "solver/ClothSolver.h"
@@ -165,6 +166,11 @@ int wfSolverAPI::getVertexCount() const {
 
 int wfSolverAPI::advance(StepStats& stats) {
     return solver->Advance(stats);
+}
+
+int wfSolverAPI::advanceFrame(StepStats& stats, int subSteps, StateSequence& states) {
+    // A negative count would become billions of unsigned sub-steps.
+    return solver->AdvanceFrame(stats, static_cast<unsigned>(std::max(subSteps, 1)), states);
 }
 
 void wfSolverAPI::setInterpolateInputs(bool keyed) {

@@ -6,6 +6,7 @@
 #include "solver/MaterialInput.h"
 #include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
+#include "solver/StateSequence.h"
 #include "solver/StepStats.h"
 #include "solver/wfInterrupt.h"
 
@@ -90,6 +91,9 @@ public:
 
     // One time step: 1 done, 0 interrupted.
     int advance(StepStats& stats);
+    // One frame in sub-steps (a count below 1 counts as 1), appending the state at the start and after each
+    // sub-step: 1 done, 0 interrupted.
+    int advanceFrame(StepStats& stats, int subSteps, StateSequence& states);
 
     // Keyed inputs, copied by the solver.
     void setInterpolateInputs(bool keyed);
