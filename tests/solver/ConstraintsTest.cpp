@@ -5,6 +5,7 @@
 
 #include "solver/ClothSolver.h"
 #include "solver/MaterialInput.h"
+#include "tests/solver/FallingCloth.h"
 #include "tests/solver/TestMeshes.h"
 
 namespace {
@@ -16,17 +17,9 @@ constexpr int kVertices = kColumns * kColumns;
 class ConstraintsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(solver.setupMesh(mergedSheet(kColumns, kColumns)));
-        SolverParameters settings;
-        settings.selfCollision = settings.solidCollision = false;
-        settings.cgTolerance = 1e-14;
-        solver.setParameters(settings);
-        material.density = 1.0;
         material.stretch = 50.0;
         material.shear = 0.5;
-        material.gravity[1] = -9.8;
-        ASSERT_TRUE(solver.setMaterials({material}));
-        solver.setTimeStep(0.01);
+        ASSERT_TRUE(prepareFallingCloth(solver, mergedSheet(kColumns, kColumns), material, 1e-14));
     }
 
     static ConstraintInput constraint(int kind, std::vector<int> vertices, std::vector<double> targets,
@@ -48,7 +41,7 @@ protected:
     const double* position(int v) const { return solver.getPositions(1) + 3 * v; }
 
     ClothSolver solver;
-    MaterialInput material;
+    MaterialInput material = fallingMaterial();
     StepStats stats;
 };
 

@@ -4,6 +4,7 @@
 #include "solver/InputBlending.h"
 #include "solver/MaterialInput.h"
 #include "solver/wfSolverAPI.h"
+#include "tests/solver/FallingCloth.h"
 #include "tests/solver/TestMeshes.h"
 
 namespace {
@@ -39,16 +40,7 @@ private:
 class FrameSteppingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(solver.setupMesh(mergedSheet(3, 3)));
-        SolverParameters settings;
-        settings.selfCollision = settings.solidCollision = false;
-        solver.setParameters(settings);
-        MaterialInput material;
-        material.density = 1.0;
-        material.stretch = 10.0;
-        material.gravity[1] = -9.8;
-        ASSERT_TRUE(solver.setMaterials({material}));
-        solver.setTimeStep(0.01);
+        ASSERT_TRUE(prepareFallingCloth(solver, mergedSheet(3, 3)));
         // The external force of vertex 4 goes from (0, 0, 0) at the frame's start to (3, 6, 9) at its end.
         solver.interpolateInputs = true;
         std::vector<double> end(27, 0.0);

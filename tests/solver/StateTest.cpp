@@ -2,6 +2,7 @@
 
 #include "solver/ClothSolver.h"
 #include "solver/MaterialInput.h"
+#include "tests/solver/FallingCloth.h"
 #include "tests/solver/TestMeshes.h"
 
 namespace {
@@ -14,16 +15,7 @@ protected:
         MeshGeometry mesh = mergedSheet(4, 3);
         mesh.positions.insert(mesh.positions.end(), {5, 5, 5});
         mesh.vertexOwners.push_back(0);
-        ASSERT_TRUE(solver.setupMesh(mesh));
-        SolverParameters settings;
-        settings.selfCollision = settings.solidCollision = false;
-        solver.setParameters(settings);
-        MaterialInput material;
-        material.density = 1.0;
-        material.stretch = 10.0;
-        material.gravity[1] = -9.8;
-        ASSERT_TRUE(solver.setMaterials({material}));
-        solver.setTimeStep(0.01);
+        ASSERT_TRUE(prepareFallingCloth(solver, mesh));
         for (int i = 0; i < 3; ++i) {
             ASSERT_EQ(solver.Advance(stats), 1);
         }
