@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kSide = 400;
 
-// Per vertex: a spring to the vertex two columns on and an attach spring to a triangle far away; one
+// Per vertex: a spring to the vertex two columns on and an attach spring to a triangle two rows on; one
 // goal record per attraction method over the whole sheet; drag, pressure, moving cloth and wind.
 ClothSolver& sheetWithInputs() {
     static ClothSolver& solver = []() -> ClothSolver& {
@@ -50,7 +50,7 @@ ClothSolver& sheetWithInputs() {
             AttachSpringInput attach;
             attach.active = true;
             attach.vertex = v;
-            const int t = static_cast<int>((static_cast<long long>(v) * 7919) % sheet.triangleCount);
+            const int t = (2 * v + 4 * kSide) % sheet.triangleCount;
             std::copy_n(&sheet.triangles[3 * t], 3, attach.triangle);
             attach.baryB = attach.baryC = 1.0 / 3.0;
             attach.stiffness = 10.0;

@@ -71,10 +71,7 @@ std::optional<std::string> unlessFits(bool fits, const char* fault) {
 void ClothSolver::setConstraints(const std::vector<ConstraintInput>& records) {
     std::vector<ConstraintInput> accepted =
         withoutFaults(records, "constraint", [this](const ConstraintInput& record) {
-            const auto outside = std::find_if(record.vertexIndices.begin(), record.vertexIndices.end(),
-                                              [this](int v) { return !inRange(v, vertexCount); });
-            return vertexNotInMesh(outside == record.vertexIndices.end() ? std::nullopt
-                                                                         : std::optional<int>(*outside));
+            return vertexNotInMesh(vertexOutsideMesh(record, vertexCount));
         });
     for (ConstraintInput& record : accepted) {
         keepLastEntryOfEachVertex(record);

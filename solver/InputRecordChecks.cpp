@@ -1,13 +1,14 @@
 #include "solver/InputRecordChecks.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
-std::optional<int> firstOutside(std::initializer_list<int> vertices, int vertexCount) {
-    const auto outside = std::find_if(vertices.begin(), vertices.end(),
+template <typename Vertices> std::optional<int> firstOutside(const Vertices& vertices, int vertexCount) {
+    const auto outside = std::find_if(std::begin(vertices), std::end(vertices),
                                       [vertexCount](int v) { return v < 0 || v >= vertexCount; });
-    return outside == vertices.end() ? std::nullopt : std::optional<int>(*outside);
+    return outside == std::end(vertices) ? std::nullopt : std::optional<int>(*outside);
 }
 
 } // namespace
@@ -22,8 +23,12 @@ std::optional<int> vertexOutsideMesh(const SpringInput& record, int vertexCount)
 }
 
 std::optional<int> vertexOutsideMesh(const AttachSpringInput& record, int vertexCount) {
-    return firstOutside({record.vertex, record.triangle[0], record.triangle[1], record.triangle[2]},
-                        vertexCount);
+    const int vertices[4] = {record.vertex, record.triangle[0], record.triangle[1], record.triangle[2]};
+    return firstOutside(vertices, vertexCount);
+}
+
+std::optional<int> vertexOutsideMesh(const ConstraintInput& record, int vertexCount) {
+    return firstOutside(record.vertexIndices, vertexCount);
 }
 
 int goalVertexCount(const GoalInput& record) {

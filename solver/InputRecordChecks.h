@@ -7,6 +7,8 @@
 // Whether a record fits a mesh of `vertexCount` vertices. The setters drop a record that does not fit;
 // the terms skip one, since a later set-up may bring a smaller mesh under records set before it.
 
+// The first of the record's vertices that is outside the mesh.
+std::optional<int> vertexOutsideMesh(const ConstraintInput& record, int vertexCount);
 // The first end of the spring that names a vertex outside the mesh; a negative end is the anchor.
 std::optional<int> vertexOutsideMesh(const SpringInput& record, int vertexCount);
 // The first of the attached vertex and the triangle's corners that is outside the mesh.
