@@ -205,6 +205,24 @@ TEST_F(SurfaceTermsTest, WindIsMeasuredInTheClothsLengthUnit) {
     }
 }
 
+TEST_F(SurfaceTermsTest, ExternalForceIsMeasuredInTheClothsLengthUnitToo) {
+    material.airDrag = 0.0;
+    material.pressure = 0.0;
+    solver.setExternalForce(std::vector<double>(3 * solver.vertexCount, 0.6));
+    struct Case {
+        double mapValue;
+        double scale; // the effective length scale, a zero map counting as 1
+    };
+    for (const Case c : {Case{0.0, 1.0}, Case{2.0, 2.0}, Case{1.0, 1.0}}) {
+        ASSERT_TRUE(solver.setLengthScaleMap(std::vector<double>(solver.vertexCount, c.mapValue)));
+        ASSERT_TRUE(solver.setMaterials({material}));
+        solver.EvalA();
+        for (int i = 0; i < solver.dofCount; ++i) {
+            EXPECT_EQ(solver.force[i], 0.6 / c.scale) << "map value " << c.mapValue << ", entry " << i;
+        }
+    }
+}
+
 TEST_F(SurfaceTermsTest, ParallelTermsAreTheSameOnAnyThreadCount) {
     setUp(mergedSheet(40, 40));
     std::mt19937 random(3);
