@@ -114,6 +114,8 @@ public:
     // Builds the compressed block rows of the reduced system of the step and the product over them. Returns
     // false, leaving an empty matrix, when memory runs out; the step must not be solved then.
     bool BuildSystemMatrix();
+    // Frees the dynamic entries that the pair terms of the last step appended.
+    void resetDynamicBlockEntries();
     // Orders (entry index, column vertex) pairs by column vertex, equal columns by entry index.
     static bool columnLess(const std::pair<int, int>& first, const std::pair<int, int>& second);
 
@@ -190,6 +192,8 @@ public:
     void EvalA();
     void Evalb();
 
+    // The unit normal of every triangle at the current positions; zero for a triangle of no area.
+    void computeFaceNormals();
     // Bending: every bend element, one colour group after another, each group in one parallel loop.
     void CalcBend();
     // One bend element's forces, blocks and in-system marks at the current positions; its plastic rest
@@ -199,6 +203,17 @@ public:
     // Stretch and shear of every triangle, one colour group after another; also adds each processed
     // triangle's squared strains to the strain of its corners.
     void CalcStretch();
+    // The moving frame and the air: minus mass x the reference acceleration on every vertex that is not
+    // fully held, then the drag and wind of every triangle, one colour group after another.
+    void CalcAirDrag();
+    // Every triangle pushes its corners along its normal with its rest area x pressure / 3; no block.
+    void CalcPressureForce();
+    // The spring and attach-spring records, in order, on the calling thread: their pair blocks go through
+    // addBlock.
+    void CalcSpring();
+    void CalcAttachSpring();
+    // The goal records, in order, each over its goal vertices in one parallel loop; diagonal blocks only.
+    void CalcGoalForce();
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -405,7 +420,6 @@ private:
     void setBufferRoles();
     // Polls the interrupt; on a request, undoes the step's in-place changes and ends the computation.
     bool interruptRequested();
-    void resetDynamicBlockEntries();
     void reduceSystem();
     void scatterSolution();
     void integrate();
@@ -416,7 +430,6 @@ private:
     // Terms of EvalA.
     void clearAssembly();
     void UpdateRestShape();
-    void computeFaceNormals();
     void CalcConstraint();
     void addGravityAndExternalForce();
     void CalcSoftConstraint();
@@ -424,12 +437,7 @@ private:
 
     // Stages whose inputs the solver does not take yet: each does nothing until they exist.
     void UpdateContactState();
-    void CalcAirDrag();
-    void CalcPressureForce();
-    void CalcSpring();
-    void CalcAttachSpring();
     void CalcSelfContact();
-    void CalcGoalForce();
     void CalcSolidContact();
 
     // Stages of setMaterials.

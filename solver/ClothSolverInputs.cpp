@@ -1,9 +1,12 @@
 // The keyed input setters, the collision exclusion of constrained vertices and the contact-state frame.
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "solver/ClothSolver.h"
+#include "solver/InputRecordChecks.h"
 
 namespace {
 
@@ -36,21 +39,42 @@ void keepLastEntryOfEachVertex(ConstraintInput& record) {
     record.targets = std::move(targets);
 }
 
+// The records for which fault(record) finds nothing wrong; each other record is dropped with one line on
+// the standard error stream that names the record by its kind and position and gives the fault.
+template <typename Record, typename Fault>
+std::vector<Record> withoutFaults(const std::vector<Record>& records, const char* kind, Fault fault) {
+    std::vector<Record> accepted;
+    accepted.reserve(records.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        if (const std::optional<std::string> problem = fault(records[r])) {
+            std::cerr << "Weftrix : " << kind << " " << r << " dropped: " << *problem << "\n";
+        } else {
+            accepted.push_back(records[r]);
+        }
+    }
+    return accepted;
+}
+
+std::optional<std::string> vertexNotInMesh(std::optional<int> vertex) {
+    if (!vertex) {
+        return std::nullopt;
+    }
+    return "vertex " + std::to_string(*vertex) + " is not in the mesh";
+}
+
+std::optional<std::string> unlessFits(bool fits, const char* fault) {
+    return fits ? std::nullopt : std::optional<std::string>(fault);
+}
+
 } // namespace
 
 void ClothSolver::setConstraints(const std::vector<ConstraintInput>& records) {
-    std::vector<ConstraintInput> accepted;
-    accepted.reserve(records.size());
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        const auto outside = std::find_if(records[r].vertexIndices.begin(), records[r].vertexIndices.end(),
-                                          [this](int v) { return !inRange(v, vertexCount); });
-        if (outside != records[r].vertexIndices.end()) {
-            std::cerr << "Weftrix : constraint " << r << " dropped: vertex " << *outside
-                      << " is not in the mesh\n";
-            continue;
-        }
-        accepted.push_back(records[r]);
-        keepLastEntryOfEachVertex(accepted.back());
+    std::vector<ConstraintInput> accepted =
+        withoutFaults(records, "constraint", [this](const ConstraintInput& record) {
+            return vertexNotInMesh(vertexOutsideMesh(record, vertexCount));
+        });
+    for (ConstraintInput& record : accepted) {
+        keepLastEntryOfEachVertex(record);
     }
 
     collisionExcludedVertices.clear();
@@ -84,15 +108,28 @@ void ClothSolver::applyCollisionExclusion() {
 }
 
 void ClothSolver::setSprings(const std::vector<SpringInput>& records) {
-    springs.set(records, interpolateInputs);
+    springs.set(withoutFaults(records, "spring",
+                              [this](const SpringInput& record) {
+                                  return vertexNotInMesh(vertexOutsideMesh(record, vertexCount));
+                              }),
+                interpolateInputs);
 }
 
 void ClothSolver::setAttachSprings(const std::vector<AttachSpringInput>& records) {
-    attachSprings.set(records, interpolateInputs);
+    attachSprings.set(withoutFaults(records, "attach spring",
+                                    [this](const AttachSpringInput& record) {
+                                        return vertexNotInMesh(vertexOutsideMesh(record, vertexCount));
+                                    }),
+                      interpolateInputs);
 }
 
 void ClothSolver::setGoals(const std::vector<GoalInput>& records) {
-    goals.set(records, interpolateInputs);
+    goals.set(withoutFaults(records, "goal",
+                            [this](const GoalInput& record) {
+                                return unlessFits(goalFitsMesh(record, vertexCount),
+                                                  "its vertices or maps do not fit the mesh");
+                            }),
+              interpolateInputs);
 }
 
 bool ClothSolver::restShapeFits(const RestShapeInput& record) const {
@@ -122,16 +159,12 @@ bool ClothSolver::restShapeFits(const RestShapeInput& record) const {
 }
 
 void ClothSolver::setRestShapes(const std::vector<RestShapeInput>& records) {
-    std::vector<RestShapeInput> accepted;
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        if (restShapeFits(records[r])) {
-            accepted.push_back(records[r]);
-        } else {
-            std::cerr << "Weftrix : rest shape " << r
-                      << " dropped: its ranges or positions do not fit the mesh\n";
-        }
-    }
-    restShapes.set(accepted, interpolateInputs);
+    restShapes.set(withoutFaults(records, "rest shape",
+                                 [this](const RestShapeInput& record) {
+                                     return unlessFits(restShapeFits(record),
+                                                       "its ranges or positions do not fit the mesh");
+                                 }),
+                   interpolateInputs);
 }
 
 void ClothSolver::setVelocityField(std::vector<double> field) {

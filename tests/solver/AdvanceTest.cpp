@@ -5,36 +5,10 @@
 
 #include "solver/ClothSolver.h"
 #include "solver/MaterialInput.h"
+#include "tests/solver/SteppedCloth.h"
 #include "tests/solver/TestMeshes.h"
 
 namespace {
-
-constexpr double kFrame = 1.0 / 24.0;
-
-// A solver over `mesh` with one material: collision off unless asked for, gravity along -y.
-struct SteppedCloth {
-    explicit SteppedCloth(const MeshGeometry& mesh, double gravity = -9.8, bool collisions = false) {
-        EXPECT_TRUE(solver.setupMesh(mesh));
-        SolverParameters settings;
-        settings.selfCollision = collisions;
-        settings.solidCollision = collisions;
-        settings.cgTolerance = 1e-12;
-        solver.setParameters(settings);
-        material.density = 0.2;
-        material.stretch = 50.0;
-        material.shear = 5.0;
-        material.bend = 1e-4;
-        material.gravity[1] = gravity;
-        EXPECT_TRUE(solver.setMaterials({material}));
-        solver.setTimeStep(kFrame);
-    }
-
-    int step() { return solver.Advance(stats); }
-
-    ClothSolver solver;
-    MaterialInput material;
-    StepStats stats;
-};
 
 // Answers true at the poll numbered `interruptAt` (from 1) and counts the calls of each operation.
 class ScriptedInterrupt : public wfInterrupt {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "solver/ClothSolver.h"
@@ -99,6 +102,56 @@ TEST_F(InputSettersTest, RestShapesThatDoNotFitAreDropped) {
     const std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_EQ(solver.restShapes.current.size(), 1u);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 3) << messages;
+}
+
+TEST_F(InputSettersTest, SpringsAndAttachSpringsNamingVerticesOutsideTheMeshAreDropped) {
+    // Negative spring ends are anchors; an attach spring has no anchor.
+    testing::internal::CaptureStderr();
+    solver.setSprings({spring(0, 16), spring(-1, 3), spring(-1, -1), spring(2, 15), spring(16, -1)});
+    std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(firstVertices(solver.springs.current), (std::vector<int>{-1, -1, 2}));
+    EXPECT_EQ(messages, "Weftrix : spring 0 dropped: vertex 16 is not in the mesh\n"
+                        "Weftrix : spring 4 dropped: vertex 16 is not in the mesh\n");
+
+    AttachSpringInput fits;
+    fits.vertex = 0;
+    fits.triangle[0] = 5;
+    fits.triangle[1] = 6;
+    fits.triangle[2] = 9;
+    AttachSpringInput negativeVertex = fits;
+    negativeVertex.vertex = -1;
+    AttachSpringInput cornerBeyond = fits;
+    cornerBeyond.triangle[2] = 16;
+    testing::internal::CaptureStderr();
+    solver.interpolateInputs = true;
+    solver.setAttachSprings({negativeVertex, fits, cornerBeyond});
+    messages = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(solver.attachSprings.end.size(), 1u);
+    EXPECT_EQ(solver.attachSprings.end[0].vertex, 0);
+    EXPECT_EQ(messages, "Weftrix : attach spring 0 dropped: vertex -1 is not in the mesh\n"
+                        "Weftrix : attach spring 2 dropped: vertex 16 is not in the mesh\n");
+}
+
+TEST_F(InputSettersTest, GoalsWhoseVerticesOrMapsDoNotFitAreDropped) {
+    GoalInput fits;
+    fits.firstVertex = 12;
+    fits.goalPositions.assign(12, 0.0);
+    fits.strengthMap = fits.dampingMap = fits.forceLimitMap = {1, 1, 1, 1};
+    GoalInput pastTheEnd = fits;
+    pastTheEnd.firstVertex = 13;
+    GoalInput negativeFirst = fits;
+    negativeFirst.firstVertex = -1;
+    GoalInput shortMap = fits;
+    shortMap.forceLimitMap.pop_back();
+    GoalInput empty;
+    empty.firstVertex = 16;
+    testing::internal::CaptureStderr();
+    solver.setGoals({pastTheEnd, fits, negativeFirst, shortMap, empty});
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(solver.goals.current.size(), 2u) << "a goal of no vertices fits anywhere";
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 3) << messages;
+    EXPECT_EQ(messages.substr(0, messages.find('\n')),
+              "Weftrix : goal 0 dropped: its vertices or maps do not fit the mesh");
 }
 
 TEST_F(InputSettersTest, CollisionExclusionClearsVertexTrianglesAndEdgesAndSurvivesMapUpdates) {
