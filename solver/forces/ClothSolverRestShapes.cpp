@@ -6,7 +6,10 @@
 
 void ClothSolver::UpdateRestShape() {
     for (const RestShapeInput& record : restShapes.current) {
-        // The setter accepted only records whose ranges and positions fit the mesh.
+        // The setter checked the record, but a mesh set up since then may be smaller.
+        if (!restShapeFits(record)) {
+            continue;
+        }
         const auto rest = [&](int v) {
             return Vector3::at(record.restPositions.data(), v - record.vertexOffset);
         };

@@ -1,5 +1,6 @@
 #include "solver/forces/StretchShear.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -73,8 +74,12 @@ bool stretchShear(const StretchTriangle& triangle, const JacobianWeights& weight
             share.force[m] += (-coefficients[d][m] * forceSize) * w;
         }
 
+        // The diagonals' blocks leave the shear factor out, which keeps them at least as stiff as their
+        // force for factors up to 1. A larger factor would make the force stiffer than the solve expects
+        // and the step blow up, so there the blocks take it.
+        const double blockStiffness = diagonal ? k * std::max(1.0, material.shear) : k;
         // sigma P = sigma (1 - g) w w^T + sigma g I.
-        const double sigma = weights.stiffness * k + damping;
+        const double sigma = weights.stiffness * blockStiffness + damping;
         const double g = compressed ? 0.0 : strain / measure.lengths[d];
         Matrix3 weighted = matrix3Scale(sigma * (1.0 - g), outerProduct(w, w));
         matrix3AddTo(weighted, scaledIdentity(sigma * g));

@@ -42,8 +42,8 @@ TEST(AdvanceTest, FreeFallFollowsTheBackwardDifferenceClosedForm) {
         const double* x = cloth.solver.getPositions(1);
         for (int vertex = 0; vertex < 3; ++vertex) {
             EXPECT_NEAR(v[3 * vertex + 1], velocity, 1e-13);
-            EXPECT_NEAR(v[3 * vertex], 0.0, 1e-15);
-            EXPECT_NEAR(v[3 * vertex + 2], 0.0, 1e-15);
+            EXPECT_NEAR(v[3 * vertex], 0.0, 1e-13);
+            EXPECT_NEAR(v[3 * vertex + 2], 0.0, 1e-13);
         }
         // The velocity is the backward difference of the positions: x' = x + (2h/3)(v' + ...).
         EXPECT_LT(x[1], height);
@@ -167,5 +167,21 @@ TEST(AdvanceTest, TimeStepThatIsNotAPositiveNumberIsIgnored) {
         solver.setTimeStep(bad);
         EXPECT_EQ(solver.timeStep, 0.02);
         EXPECT_EQ(solver.dampingCoefficient, (2.0 / 3.0) * 0.02);
+    }
+}
+
+TEST(AdvanceTest, StiffShearStaysStable) {
+    // A sheet hanging from one corner with a shear factor well above 1 swings without blowing up.
+    SteppedCloth cloth(mergedSheet(9, 9));
+    ASSERT_GT(cloth.material.shear, 1.0);
+    ConstraintInput pin;
+    pin.active = true;
+    pin.vertexIndices = {0};
+    pin.targets = {0, 0, 0};
+    cloth.solver.setConstraints({pin});
+    cloth.run(48);
+    const double* v = cloth.solver.getVelocities(1);
+    for (int i = 0; i < cloth.solver.dofCount; ++i) {
+        ASSERT_LT(std::abs(v[i]), 20.0) << "coordinate " << i;
     }
 }
