@@ -1,49 +1,19 @@
 #include "app/SheetSystem.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-void setCounts(ClothSolver& solver, const MeshGeometry& mesh) {
-    solver.vertexCount = mesh.vertexCount();
-    solver.dofCount = 3 * solver.vertexCount;
-    solver.triangleCount = mesh.triangleCount();
-    solver.edgeCount = mesh.edgeCount();
-    solver.bendCount = mesh.facePairCount();
-}
-
-// The corner of triangle t that is not on the edge it shares with triangle other.
-int oppositeCorner(const MeshGeometry& mesh, int t, int other) {
-    for (int corner = 0; corner < 3; ++corner) {
-        const int v = mesh.triangles[3 * t + corner];
-        const auto first = mesh.triangles.begin() + 3 * other;
-        if (std::find(first, first + 3, v) == first + 3) {
-            return v;
-        }
-    }
-    return mesh.triangles[3 * t];
-}
-
-void setMassesFromAreas(ClothSolver& solver, const MeshGeometry& mesh) {
+// Lumped masses from the rest areas, scaled to a mean of 1.
+void setMassesFromAreas(ClothSolver& solver) {
     std::vector<double>& mass = solver.materials.mass;
     std::fill(mass.begin(), mass.end(), 0.0);
     double total = 0.0;
-    for (int t = 0; t < mesh.triangleCount(); ++t) {
-        const double* p[3];
+    for (int t = 0; t < solver.triangleCount; ++t) {
+        const double share = solver.restArea[static_cast<std::size_t>(t)] / 3.0;
         for (int corner = 0; corner < 3; ++corner) {
-            p[corner] = &mesh.positions[3 * static_cast<std::size_t>(mesh.triangles[3 * t + corner])];
-        }
-        double e1[3], e2[3];
-        for (int k = 0; k < 3; ++k) {
-            e1[k] = p[1][k] - p[0][k];
-            e2[k] = p[2][k] - p[0][k];
-        }
-        const double cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                                 e1[0] * e2[1] - e1[1] * e2[0]};
-        const double share = std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) / 6.0;
-        for (int corner = 0; corner < 3; ++corner) {
-            mass[static_cast<std::size_t>(mesh.triangles[3 * t + corner])] += share;
+            mass[static_cast<std::size_t>(solver.triangles[3 * static_cast<std::size_t>(t) + corner])] +=
+                share;
             total += share;
         }
     }
@@ -53,23 +23,19 @@ void setMassesFromAreas(ClothSolver& solver, const MeshGeometry& mesh) {
     }
 }
 
-void addPairStiffness(ClothSolver& solver, int entry, double stiffness) {
-    if (entry < 0) {
-        return;
-    }
-    const BlockEntry& pair = solver.blockEntries[entry];
-    const int a = pair.row / 3, b = pair.col / 3;
+// A spring-like coupling of a and b along their direction d: K = k (d d^T + 0.1 I) on both diagonal
+// blocks and -K between them.
+void addPairStiffness(ClothSolver& solver, int a, int b, double stiffness) {
     const std::vector<double>& x = solver.positionBuffers[solver.currentBuffer];
-    double d[3], length = 0.0;
+    double d[3], lengthSquared = 0.0;
     for (int k = 0; k < 3; ++k) {
         d[k] = x[3 * static_cast<std::size_t>(b) + k] - x[3 * static_cast<std::size_t>(a) + k];
-        length += d[k] * d[k];
+        lengthSquared += d[k] * d[k];
     }
-    length = std::sqrt(length);
     Matrix3 block, negative;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            block(i, j) = stiffness * (d[i] * d[j] / (length * length) + (i == j ? 0.1 : 0.0));
+            block(i, j) = stiffness * (d[i] * d[j] / lengthSquared + (i == j ? 0.1 : 0.0));
             negative(i, j) = -block(i, j);
         }
     }
@@ -78,15 +44,15 @@ void addPairStiffness(ClothSolver& solver, int entry, double stiffness) {
             solver.diagonalBlocks[static_cast<std::size_t>(v)].m[e] += block.m[e];
         }
     }
-    solver.addBlockAt(entry, a, b, negative);
+    solver.addBlock(a, b, negative);
 }
 
 } // namespace
 
 void sizeSolver(ClothSolver& solver, int vertexCount) {
-    MeshGeometry none;
-    none.positions.assign(3 * static_cast<std::size_t>(vertexCount), 0.0);
-    setCounts(solver, none);
+    solver.vertexCount = vertexCount;
+    solver.dofCount = 3 * vertexCount;
+    solver.triangleCount = solver.edgeCount = solver.bendCount = 0;
     solver.allocateArrays();
     std::fill(solver.materials.mass.begin(), solver.materials.mass.end(), 1.0);
 }
@@ -117,27 +83,20 @@ void numberAllVertices(ClothSolver& solver) {
     }
 }
 
-void makeSheetSystem(ClothSolver& solver, const SheetSpec& spec, double stiffness) {
-    const MeshGeometry mesh = makeSheetMesh(spec);
-    setCounts(solver, mesh);
-    solver.allocateArrays();
-    for (auto& buffer : solver.positionBuffers) {
-        std::copy(mesh.positions.begin(), mesh.positions.end(), buffer.begin());
+bool makeSheetSystem(ClothSolver& solver, const SheetSpec& spec, double stiffness) {
+    MeshGeometry merged;
+    merged.append(makeSheetMesh(spec), 0);
+    if (!solver.setupMesh(merged)) {
+        return false;
     }
-    for (int t = 0; t < mesh.triangleCount(); ++t) {
-        for (int corner = 0; corner < 3; ++corner) {
-            solver.vertexTriangles[static_cast<std::size_t>(mesh.triangles[3 * t + corner])].push_back(t);
-        }
+    setMassesFromAreas(solver);
+    for (int e = 0; e < solver.edgeCount; ++e) {
+        addPairStiffness(solver, solver.edges[2 * static_cast<std::size_t>(e)],
+                         solver.edges[2 * static_cast<std::size_t>(e) + 1], stiffness);
     }
-    setMassesFromAreas(solver, mesh);
-
-    for (int e = 0; e < mesh.edgeCount(); ++e) {
-        addPairStiffness(solver, addStaticPair(solver, mesh.edges[2 * e], mesh.edges[2 * e + 1]), stiffness);
-    }
-    for (int b = 0; b < mesh.facePairCount(); ++b) {
-        const int t1 = mesh.facePairs[2 * b], t2 = mesh.facePairs[2 * b + 1];
-        const int entry = addStaticPair(solver, oppositeCorner(mesh, t1, t2), oppositeCorner(mesh, t2, t1));
-        addPairStiffness(solver, entry, 0.1 * stiffness);
+    for (int b = 0; b < solver.bendCount; ++b) {
+        const int* element = &solver.bendElements[6 * static_cast<std::size_t>(b)];
+        addPairStiffness(solver, element[0], element[3], 0.1 * stiffness);
     }
     for (int v = 0; v < solver.vertexCount; ++v) {
         Matrix3& diagonal = solver.diagonalBlocks[static_cast<std::size_t>(v)];
@@ -146,4 +105,5 @@ void makeSheetSystem(ClothSolver& solver, const SheetSpec& spec, double stiffnes
         }
     }
     numberAllVertices(solver);
+    return true;
 }

@@ -1,35 +1,56 @@
-// weftrix: the command-line host. For now it drives the solver core directly on a built-in sample.
+// weftrix: the command-line host. Given a scene file it runs the scene; without one it simulates the built-in
+// sample sheet.
 #include <cstdio>
-#include <numeric>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-#include "app/SheetMesh.h"
-#include "solver/MaterialInput.h"
-#include "solver/wfSolverAPI.h"
+#include "app/SampleSheetDemo.h"
+#include "app/SceneRunner.h"
 
-int main() {
-    SheetSpec spec;
-    spec.columns = 21;
-    spec.rows = 21;
-    spec.height = 1.0;
-    MeshGeometry merged;
-    merged.append(makeSheetMesh(spec), 0);
-    std::printf("sample sheet: %d vertices, %d triangles, %d edges, %d face pairs\n", merged.vertexCount(),
-                merged.triangleCount(), merged.edgeCount(), merged.facePairCount());
+namespace {
 
-    wfSolverAPI solver;
-    if (!solver.isValid() || !solver.setupMesh(merged)) {
-        std::fprintf(stderr, "Weftrix : solver creation failed\n");
-        return 1;
+void printUsage() {
+    std::printf("usage: weftrix [--frames N] [--steps-per-frame N] [--resolution N] [--out FOLDER]\n");
+}
+
+bool parsePositive(const char* text, int& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || parsed < 1 || parsed > 100000) {
+        return false;
     }
-    solver.setTimeStep(1.0 / 24.0);
-    MaterialInput cotton;
-    cotton.density = 0.15;
-    solver.setMaterials({cotton});
-    const double* masses = solver.getMasses();
-    const double totalMass = std::accumulate(masses, masses + solver.getVertexCount(), 0.0);
-    std::printf(
-        "solver set up (plug-in version %d): time step %.6f s, collision thickness %.6f, total mass %.6f\n",
-        pluginVersion(), solver.getTimeStep(), solver.getThickness(), totalMass);
-    std::printf("time stepping is not built yet: nothing was simulated\n");
-    return 0;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (namesSceneFile(argc, argv)) {
+        return runSceneCommandLine(argc, argv);
+    }
+    SampleSheetOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool valid = value != nullptr;
+        if (valid && flag == "--frames") {
+            valid = parsePositive(value, options.frames);
+        } else if (valid && flag == "--steps-per-frame") {
+            valid = parsePositive(value, options.stepsPerFrame);
+        } else if (valid && flag == "--resolution") {
+            valid = parsePositive(value, options.resolution) && options.resolution >= 2;
+        } else if (valid && flag == "--out") {
+            options.outputFolder = value;
+        } else {
+            valid = false;
+        }
+        if (!valid) {
+            printUsage();
+            return 2;
+        }
+        ++i;
+    }
+    return runSampleSheet(options);
 }

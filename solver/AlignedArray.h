@@ -45,6 +45,13 @@ public:
         size_ = size;
     }
     void release() { resize(0); }
+    // Gives the array `size` elements, keeping its storage and contents when it already has that many: for
+    // arrays rebuilt every step, mostly with the same size.
+    void fit(std::size_t size) {
+        if (size != size_) {
+            resize(size);
+        }
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }

@@ -10,10 +10,15 @@
 #include "solver/AlignedArray.h"
 #include "solver/Array.h"
 #include "solver/BlockEntry.h"
+#include "solver/InputBlending.h"
 #include "solver/MaterialArrays.h"
 #include "solver/MaterialInput.h"
 #include "solver/Matrix3.h"
+#include "solver/RestMetric.h"
+#include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
+#include "solver/StateSequence.h"
+#include "solver/StepStats.h"
 #include "solver/SymmetricBlockProduct.h"
 #include "solver/collision/ColliderSet.h"
 #include "solver/collision/CollisionHandler.h"
@@ -42,6 +47,7 @@ public:
     ClothSolver& operator=(const ClothSolver&) = delete;
 
     void setParameters(const SolverParameters& settings) { parameters = settings; }
+    // Sets h and the coefficients 2h/3 and 4h^2/9; a step that is not a positive finite number is ignored.
     void setTimeStep(double h);
 
     // Sizes every per-element array for the current counts. Throws std::bad_alloc when memory runs out;
@@ -108,6 +114,8 @@ public:
     // Builds the compressed block rows of the reduced system of the step and the product over them. Returns
     // false, leaving an empty matrix, when memory runs out; the step must not be solved then.
     bool BuildSystemMatrix();
+    // Frees the dynamic entries that the pair terms of the last step appended.
+    void resetDynamicBlockEntries();
     // Orders (entry index, column vertex) pairs by column vertex, equal columns by entry index.
     static bool columnLess(const std::pair<int, int>& first, const std::pair<int, int>& second);
 
@@ -119,6 +127,73 @@ public:
     // Solves the reduced system from the warm start; returns the number of iterations done.
     int ConjugateGradient(int maxIterations, double tolerance);
 
+    // One implicit time step: 1 when it completed, 0 when it was interrupted (the state before the step is
+    // kept, so it can be repeated). On 1 `stats` holds this step's figures; on 0 it is left alone.
+    int Advance(StepStats& stats);
+    // One frame of `subSteps` steps, the keyed inputs blended between their start and end copies at each
+    // sub-step. Appends the state at the start and after every sub-step to `states`. 1 done, 0 interrupted
+    // (`stats` then sums the completed sub-steps).
+    int AdvanceFrame(StepStats& stats, unsigned subSteps, StateSequence& states);
+
+    // The blends of the keyed input lists at the fraction f of the frame.
+    void InterpolateConstraints(double f) { blendKeyedInput(constraints, f); }
+    void InterpolateSprings(double f) { blendKeyedInput(springs, f); }
+    void InterpolateAttachSprings(double f) { blendKeyedInput(attachSprings, f); }
+    void InterpolateGoals(double f) { blendKeyedInput(goals, f); }
+    void InterpolateRestShapes(double f) { blendKeyedInput(restShapes, f); }
+
+    // Keyed inputs. Keyed (interpolateInputs on), a setter keeps the previous value as the frame's start
+    // and the new one as its end; otherwise the value takes effect at once. Records naming vertices or
+    // elements outside the mesh are dropped with a line on the standard error stream.
+    void setConstraints(const std::vector<ConstraintInput>& records);
+    void setSprings(const std::vector<SpringInput>& records);
+    void setAttachSprings(const std::vector<AttachSpringInput>& records);
+    void setGoals(const std::vector<GoalInput>& records);
+    void setRestShapes(const std::vector<RestShapeInput>& records);
+    // Brought to exactly 3N values: missing ones are 0, extra ones are dropped.
+    void setVelocityField(std::vector<double> field);
+    void setExternalForce(std::vector<double> forces);
+    void setReferenceAcceleration(double x, double y, double z);
+    // Moves the stamp of the collider contact state; a jump other than to the next frame finds the
+    // contacts anew at the current positions.
+    void setContactStateFrame(int frame);
+    // Clears the collision flags of the vertices that the last constraint list takes out of collision,
+    // and of their triangles and edges. Runs again whenever the collision maps are set.
+    void applyCollisionExclusion();
+
+    // State. Slots: 0 previous, 2 next, anything else current.
+    const double* getPositions(int slot) const;
+    const double* getVelocities(int slot) const;
+    // Current positions, previous positions, current velocities, previous velocities: 12N values.
+    int saveState(std::vector<double>& state) const;
+    // 1 when the state was taken, 0 when it does not hold 12N values (nothing changes then).
+    int restoreState(const std::vector<double>& state);
+    // Places the cloth at rest at the given 3N positions; false (nothing changes) for another length.
+    bool setInitialPose(const std::vector<double>& positions);
+    // Everything setInitialPose resets but the positions and velocities, whose buffers keep their roles.
+    void clearDynamics();
+    // Brings the cloth to rest at its current positions.
+    void syncPositionBuffers();
+    // 2 for a vertex of no element, else 1 when it touches a collider; 0 for an index outside the mesh.
+    int getVertexContactState(int v) const;
+    // Fills `strain` with the strain measure of the given 3N positions; false (nothing changes) for another
+    // length.
+    bool CalcStrainEnergy(const std::vector<double>& positions);
+    // The plastic bend rest angles, writable in place by the owner.
+    double* getBendRestAngles(int& count);
+
+    // Hard and soft constraints of one vertex: 1 when applied, 0 for an index outside the mesh.
+    int setHardConstraint(int v, const double* target, const Matrix3& filter, int kind);
+    int setSoftConstraint(int v, const double* target, const Matrix3& filter, double stiffness,
+                          double damping);
+
+    // Assembly of the step's system: forces, matrix blocks and in-system marks, then the right-hand side
+    // into the zeroed `fullRhs`.
+    void EvalA();
+    void Evalb();
+
+    // The unit normal of every triangle at the current positions; zero for a triangle of no area.
+    void computeFaceNormals();
     // Bending: every bend element, one colour group after another, each group in one parallel loop.
     void CalcBend();
     // One bend element's forces, blocks and in-system marks at the current positions; its plastic rest
@@ -128,6 +203,17 @@ public:
     // Stretch and shear of every triangle, one colour group after another; also adds each processed
     // triangle's squared strains to the strain of its corners.
     void CalcStretch();
+    // The moving frame and the air: minus mass x the reference acceleration on every vertex that is not
+    // fully held, then the drag and wind of every triangle, one colour group after another.
+    void CalcAirDrag();
+    // Every triangle pushes its corners along its normal with its rest area x pressure / 3; no block.
+    void CalcPressureForce();
+    // The spring and attach-spring records, in order, on the calling thread: their pair blocks go through
+    // addBlock.
+    void CalcSpring();
+    void CalcAttachSpring();
+    // The goal records, in order, each over its goal vertices in one parallel loop; diagonal blocks only.
+    void CalcGoalForce();
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -285,16 +371,23 @@ public:
     std::vector<std::uint8_t> contactState;
     double meanEdgeLength = 0.0;
 
-    // Keyed inputs: the current values, and the start and end copies that frame stepping blends.
-    std::vector<double> velocityField;
-    std::vector<double> velocityFieldStart;
-    std::vector<double> velocityFieldEnd;
-    std::vector<double> externalForce;
-    std::vector<double> externalForceStart;
-    std::vector<double> externalForceEnd;
+    // Keyed inputs: the values the force terms read, and the start and end copies frame stepping blends.
+    KeyedInput<std::vector<GoalInput>> goals;
+    KeyedInput<std::vector<SpringInput>> springs;
+    KeyedInput<std::vector<AttachSpringInput>> attachSprings;
+    KeyedInput<std::vector<ConstraintInput>> constraints;
+    KeyedInput<std::vector<double>> velocityField; // 3N
+    KeyedInput<std::vector<double>> externalForce; // 3N
+    KeyedInput<std::vector<RestShapeInput>> restShapes;
 
     std::vector<Matrix3> filterMatrices;
     std::vector<int> collisionRegionMap;
+
+    // The vertices the last constraint list takes out of collision.
+    std::vector<int> collisionExcludedVertices;
+    // The plastic bend rest angles and the last position change as the running step found them.
+    std::vector<double> plasticRestAnglesAtStepStart;
+    std::vector<double> solutionAtStepStart;
 
 private:
     void allocateScratchLists();
@@ -309,6 +402,43 @@ private:
     bool findPairEntries(const int* vertices, std::span<const std::array<int, 2>> pairs, int* entries);
     int staticEntryFor(int first, int second);
     void configureCollision();
+    // Brings every copy of the velocity field and the external force to exactly 3N values, keeping the
+    // values they hold.
+    void fitFieldToVertices();
+
+    bool restShapeFits(const RestShapeInput& record) const;
+    // Inverse and area of triangle t's rest metric; a degenerate metric gives a zero inverse and area.
+    void storeTriangleRest(int t, const RestMetric& rest);
+    int slotBuffer(int slot) const;
+    void appendState(StateSequence& states) const;
+    void blendInputs(double f);
+    void holdAtRest(int v);
+    void resetDynamics();
+    int placeConstrainedVertex(int v, const double* target, const Matrix3& filter);
+
+    // Stages of Advance.
+    void setBufferRoles();
+    // Polls the interrupt; on a request, undoes the step's in-place changes and ends the computation.
+    bool interruptRequested();
+    void reduceSystem();
+    void scatterSolution();
+    void integrate();
+    void updateVelocities();
+    // The correction passes and the impact zones; false when interrupted.
+    bool correctCollisions();
+
+    // Terms of EvalA.
+    void clearAssembly();
+    void UpdateRestShape();
+    void CalcConstraint();
+    void addGravityAndExternalForce();
+    void CalcSoftConstraint();
+    void addInertiaAndViscousDamping();
+
+    // Stages whose inputs the solver does not take yet: each does nothing until they exist.
+    void UpdateContactState();
+    void CalcSelfContact();
+    void CalcSolidContact();
 
     // Stages of setMaterials.
     void distributeTriangleMaterials();

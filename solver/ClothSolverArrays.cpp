@@ -9,10 +9,9 @@ template <typename T> void fill(std::vector<T>& values, std::size_t count, T val
     values.assign(count, value);
 }
 
-template <typename T> void release(std::vector<T>& values) { std::vector<T>().swap(values); }
-
-// Brings a keyed field vector to exactly `count` values, keeping the values it already holds.
-void fitField(std::vector<double>& field, std::size_t count) { field.resize(count, 0.0); }
+template <typename T> void release(std::vector<T>& values) {
+    std::vector<T>().swap(values);
+}
 
 } // namespace
 
@@ -48,6 +47,8 @@ void ClothSolver::allocateArrays() {
     fill(edgeTriangles, 2 * e, -1);
     fill(bendElements, 6 * b, 0);
     fill(bendRestAngles, b, 0.0);
+    fill(plasticRestAnglesAtStepStart, b, 0.0);
+    fill(solutionAtStepStart, 3 * n, 0.0);
     fill(bendBlockIndices, 6 * b, 0);
     fill(vertexCloth, n, 0);
     for (auto* perVertex : {&strain, &contactFriction, &softStiffness, &softDamping}) {
@@ -60,10 +61,7 @@ void ClothSolver::allocateArrays() {
     fill(vertexToFree, n, 0);
     fill(freeToVertex, n, 0);
 
-    for (auto* field : {&velocityField, &velocityFieldStart, &velocityFieldEnd, &externalForce,
-                        &externalForceStart, &externalForceEnd}) {
-        fitField(*field, 3 * n);
-    }
+    fitFieldToVertices();
 
     for (auto* flags : {&selfCollisionVertexFlags, &solidCollisionVertexFlags}) {
         fill(*flags, n, std::uint8_t{1});
@@ -84,8 +82,8 @@ void ClothSolver::allocateArrays() {
 
     referenceAcceleration[0] = referenceAcceleration[1] = referenceAcceleration[2] = 0.0;
 
-    for (auto* perTriangle : {&airDragMap, &stretchMap, &compressionMap, &stretchDampMap, &shearMap, &rubberMap,
-                              &fieldMap, &pressureMap}) {
+    for (auto* perTriangle : {&airDragMap, &stretchMap, &compressionMap, &stretchDampMap, &shearMap,
+                              &rubberMap, &fieldMap, &pressureMap}) {
         fill(*perTriangle, t, 1.0);
     }
     for (auto* perVertex : {&densityMap, &frictionMap, &softConstraintMap, &proximityCriterionMap,
@@ -112,17 +110,44 @@ void ClothSolver::releaseArrays() {
         release(positionBuffers[role]);
         release(velocityBuffers[role]);
     }
-    for (auto* doubles : {&force, &constrainedPositions, &contactCorrection, &restInverse, &restArea,
-                          &faceNormals, &bendRestAngles, &strain, &contactFriction, &softStiffness, &softDamping,
-                          &airDragMap, &densityMap, &stretchMap, &compressionMap, &stretchDampMap, &shearMap,
-                          &bendMap, &bendDampMap, &plasticityMap, &frictionMap, &rubberMap, &wrinkleMap,
-                          &fieldMap, &softConstraintMap, &proximityCriterionMap, &viscousDampMap,
-                          &lengthScaleMap, &thicknessMap, &pressureMap, &gravityMap}) {
+    for (auto* doubles : {&force,
+                          &constrainedPositions,
+                          &contactCorrection,
+                          &restInverse,
+                          &restArea,
+                          &faceNormals,
+                          &bendRestAngles,
+                          &plasticRestAnglesAtStepStart,
+                          &solutionAtStepStart,
+                          &strain,
+                          &contactFriction,
+                          &softStiffness,
+                          &softDamping,
+                          &airDragMap,
+                          &densityMap,
+                          &stretchMap,
+                          &compressionMap,
+                          &stretchDampMap,
+                          &shearMap,
+                          &bendMap,
+                          &bendDampMap,
+                          &plasticityMap,
+                          &frictionMap,
+                          &rubberMap,
+                          &wrinkleMap,
+                          &fieldMap,
+                          &softConstraintMap,
+                          &proximityCriterionMap,
+                          &viscousDampMap,
+                          &lengthScaleMap,
+                          &thicknessMap,
+                          &pressureMap,
+                          &gravityMap}) {
         release(*doubles);
     }
-    for (auto* ints : {&triangles, &edges, &bendElements, &triangleEdges, &edgeTriangles, &trianglePatterns,
-                       &vertexCloth, &bendBlockIndices, &triangleBlockIndices, &collisionRegionMap,
-                       &vertexToFree, &freeToVertex}) {
+    for (auto* ints :
+         {&triangles, &edges, &bendElements, &triangleEdges, &edgeTriangles, &trianglePatterns, &vertexCloth,
+          &bendBlockIndices, &triangleBlockIndices, &collisionRegionMap, &vertexToFree, &freeToVertex}) {
         release(*ints);
     }
     for (auto* bytes : {&selfCollisionVertexFlags, &selfCollisionTriangleFlags, &selfCollisionEdgeFlags,
@@ -153,4 +178,13 @@ void ClothSolver::releaseArrays() {
     bsrColumns.release();
     bsrRowIndex.release();
     systemProduct.release();
+}
+
+void ClothSolver::fitFieldToVertices() {
+    const auto dofs = static_cast<std::size_t>(3 * vertexCount);
+    for (auto* field : {&velocityField, &externalForce}) {
+        for (auto* copy : {&field->current, &field->start, &field->end}) {
+            copy->resize(dofs, 0.0);
+        }
+    }
 }

@@ -100,6 +100,8 @@ bool ClothSolver::storeCollisionFlags(const std::vector<double>& values, bool ve
     for (int e = 0; e < edgeCount; ++e) {
         edgeFlags[e] = collides(values[edges[2 * e]]) || collides(values[edges[2 * e + 1]]);
     }
+    // Constrained vertices stay out of collision however often the maps arrive.
+    applyCollisionExclusion();
     return true;
 }
 

@@ -30,23 +30,6 @@ void addToEntry(BlockEntry& entry, int rowVertex, int colVertex, const Matrix3& 
     }
 }
 
-// The entry of the pair in rowVertex's neighbour list, or -1 when the pair has no static entry.
-int staticEntry(const ClothSolver& solver, int rowVertex, int colVertex) {
-    const NeighbourList& list = solver.neighbourLists[static_cast<std::size_t>(rowVertex)];
-    const auto found = std::find(list.neighbours.begin(), list.neighbours.end(), colVertex);
-    if (found == list.neighbours.end()) {
-        return -1;
-    }
-    const int entry = list.blockIndices[static_cast<std::size_t>(found - list.neighbours.begin())];
-    return entry < solver.blockEntryCount ? entry : -1;
-}
-
-template <typename T> void fitSize(AlignedArray<T>& array, std::size_t size) {
-    if (array.size() != size) {
-        array.resize(size);
-    }
-}
-
 // Lists, per row vertex, the entries whose two vertices are both in the system. An entry that couples a
 // vertex with itself (a bend element whose opposite vertices coincide) belongs to the diagonal: it is
 // folded into the diagonal block, where the product and the preconditioner see it once.
@@ -111,9 +94,9 @@ void writeBlock(ClothSolver& solver, int position, int column, const Matrix3& bl
 void writeCompressedRows(ClothSolver& solver, int blockCount) {
     const int n = solver.freeVertexCount;
     const auto total = static_cast<std::size_t>(blockCount) + static_cast<std::size_t>(n);
-    fitSize(solver.bsrValues, 9 * total);
-    fitSize(solver.bsrColumns, total);
-    fitSize(solver.bsrRowIndex, static_cast<std::size_t>(n) + 1);
+    solver.bsrValues.fit(9 * total);
+    solver.bsrColumns.fit(total);
+    solver.bsrRowIndex.fit(static_cast<std::size_t>(n) + 1);
     solver.bsrRowIndex[0] = 0;
     int position = 0;
     for (int i = 0; i < n; ++i) {
@@ -141,14 +124,12 @@ void ClothSolver::addBlock(int rowVertex, int colVertex, const Matrix3& m) {
         addSymmetricPart(diagonalBlocks[static_cast<std::size_t>(rowVertex)], m);
         return;
     }
-    int entry = staticEntry(*this, rowVertex, colVertex);
-    if (entry < 0) {
-        entry = appendBlockEntry();
-        if (entry < 0) {
-            return;
-        }
+    // A dynamic pair is never entered into the neighbour lists: each of its blocks takes an entry of its own,
+    // and BuildSystemMatrix merges them.
+    const int entry = staticEntryFor(rowVertex, colVertex);
+    if (entry >= 0) {
+        addToEntry(blockEntries[entry], rowVertex, colVertex, m);
     }
-    addToEntry(blockEntries[entry], rowVertex, colVertex, m);
 }
 
 int ClothSolver::addBlockAt(int entryIndex, int rowVertex, int colVertex, const Matrix3& block) {

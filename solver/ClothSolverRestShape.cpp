@@ -15,25 +15,29 @@ bool restAngleFromShape(int mode) {
 
 } // namespace
 
+void ClothSolver::storeTriangleRest(int t, const RestMetric& rest) {
+    const double* r = rest.metric;
+    const double det = r[0] * r[3] - r[1] * r[2];
+    double* inverse = &restInverse[4 * static_cast<std::size_t>(t)];
+    // A degenerate triangle keeps a zero inverse; the stretch term leaves it alone.
+    if (det != 0.0) {
+        inverse[0] = r[3] / det;
+        inverse[1] = -r[1] / det;
+        inverse[2] = -r[2] / det;
+        inverse[3] = r[0] / det;
+    } else {
+        std::fill(inverse, inverse + 4, 0.0);
+    }
+    restArea[t] = std::fabs(det) / 2.0;
+}
+
 void ClothSolver::computeRestShape(const MeshGeometry& mesh) {
     meanEdgeLength = 0.0;
     double perimeterSum = 0.0;
     for (int t = 0; t < triangleCount; ++t) {
         const RestMetric rest = triangleRestMetric(mesh, t);
         perimeterSum += rest.perimeter;
-        const double* r = rest.metric;
-        const double det = r[0] * r[3] - r[1] * r[2];
-        double* inverse = &restInverse[4 * static_cast<std::size_t>(t)];
-        // A degenerate triangle keeps a zero inverse; the stretch term leaves it alone.
-        if (det != 0.0) {
-            inverse[0] = r[3] / det;
-            inverse[1] = -r[1] / det;
-            inverse[2] = -r[2] / det;
-            inverse[3] = r[0] / det;
-        } else {
-            std::fill(inverse, inverse + 4, 0.0);
-        }
-        restArea[t] = std::fabs(det) / 2.0;
+        storeTriangleRest(t, rest);
     }
 
     const double* positions = positionBuffers[0].data();

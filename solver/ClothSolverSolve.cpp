@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "solver/ClothSolver.h"
+#include "solver/ParallelLoops.h"
 #include "solver/VectorKernels.h"
 
 namespace {
@@ -13,9 +14,6 @@ constexpr std::int8_t kPointConstraint = 1;
 int rowChunk(int rowCount) {
     return std::max(1, rowCount / 32);
 }
-
-// Below this many vertices or rows a loop is cheaper than waking the threads.
-constexpr int kMinParallelCount = 1024;
 
 void multiply(const Matrix3& m, const double* y, double* product) {
     for (int i = 0; i < 3; ++i) {

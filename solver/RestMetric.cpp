@@ -23,10 +23,9 @@ RestMetric metricFromUVs(const MeshGeometry& mesh, const int* uvIds) {
     return rest;
 }
 
-RestMetric metricFromShape(const MeshGeometry& mesh, const int* corners) {
-    const Vector3 p0 = Vector3::at(mesh.positions.data(), corners[0]);
-    const Vector3 p1 = Vector3::at(mesh.positions.data(), corners[1]);
-    const Vector3 p2 = Vector3::at(mesh.positions.data(), corners[2]);
+} // namespace
+
+RestMetric shapeRestMetric(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
     const Vector3 e1 = p1 - p0;
     const Vector3 e2 = p2 - p0;
     // An orthonormal frame of the triangle's plane with its first axis along e1.
@@ -41,6 +40,14 @@ RestMetric metricFromShape(const MeshGeometry& mesh, const int* corners) {
     rest.metric[3] = dot(axis2, e2);
     rest.perimeter = length(e1) + length(e2) + length(p2 - p1);
     return rest;
+}
+
+namespace {
+
+RestMetric metricFromShape(const MeshGeometry& mesh, const int* corners) {
+    const double* positions = mesh.positions.data();
+    return shapeRestMetric(Vector3::at(positions, corners[0]), Vector3::at(positions, corners[1]),
+                           Vector3::at(positions, corners[2]));
 }
 
 } // namespace

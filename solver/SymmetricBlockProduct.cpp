@@ -5,13 +5,6 @@
 
 namespace {
 
-// Matrices are rebuilt every step, mostly with the same shape; keep the index's storage when it fits.
-void fitSize(AlignedArray<int>& array, std::size_t size) {
-    if (array.size() != size) {
-        array.resize(size);
-    }
-}
-
 // Below this many rows a product is cheaper than waking the threads.
 constexpr int kMinParallelRows = 512;
 
@@ -24,10 +17,10 @@ void SymmetricBlockProduct::assign(int rowCount, const int* rowIndex, const int*
     values_ = nullptr;
     const auto rows = static_cast<std::size_t>(rowCount);
     const auto offDiagonal = static_cast<std::size_t>(rowIndex[rowCount] - rowCount);
-    fitSize(transposeStart_, rows + 1);
+    transposeStart_.fit(rows + 1);
     std::fill(transposeStart_.data(), transposeStart_.data() + rows + 1, 0);
-    fitSize(transposeBlocks_, offDiagonal);
-    fitSize(transposeRows_, offDiagonal);
+    transposeBlocks_.fit(offDiagonal);
+    transposeRows_.fit(offDiagonal);
 
     // Counting sort of the off-diagonal blocks by column; scanning the rows in order leaves every column's
     // list in ascending row order.

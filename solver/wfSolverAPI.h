@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "solver/MaterialInput.h"
+#include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
+#include "solver/StateSequence.h"
+#include "solver/StepStats.h"
 #include "solver/wfInterrupt.h"
 
 class ClothSolver;
@@ -40,6 +43,7 @@ public:
     int getCurrentFrame() const;
     void setCurrentFrame(int frame);
     int getContactStateFrame() const;
+    void setContactStateFrame(int frame);
     int getConstraintFrame() const;
     void setConstraintFrame(int frame);
     int getSpringFrame() const;
@@ -84,6 +88,39 @@ public:
     // The collision thickness unit: 0.15 x the mean rest edge length after set-up.
     double getThickness() const;
     int getVertexCount() const;
+
+    // One time step: 1 done, 0 interrupted.
+    int advance(StepStats& stats);
+    // One frame in sub-steps (a count below 1 counts as 1), appending the state at the start and after each
+    // sub-step: 1 done, 0 interrupted.
+    int advanceFrame(StepStats& stats, int subSteps, StateSequence& states);
+
+    // Keyed inputs, copied by the solver.
+    void setInterpolateInputs(bool keyed);
+    void setConstraints(const std::vector<ConstraintInput>& records);
+    void setSprings(const std::vector<SpringInput>& records);
+    void setAttachSprings(const std::vector<AttachSpringInput>& records);
+    void setGoals(const std::vector<GoalInput>& records);
+    void setRestShapes(const std::vector<RestShapeInput>& records);
+    void setVelocityField(const std::vector<double>& field);
+    void setExternalForce(const std::vector<double>& forces);
+    void setReferenceAcceleration(double x, double y, double z);
+
+    // State: pointers into the solver's own arrays, valid until the next step, setter call or set-up.
+    const double* getPositions() const;
+    const double* getVelocities() const;
+    int saveState(std::vector<double>& state) const;
+    int restoreState(const std::vector<double>& state);
+    bool setInitialPose(const std::vector<double>& positions);
+    void clearDynamics();
+    void syncPositionBuffers();
+    double* getBendRestAngles(int& count);
+    // 2 for a vertex of no element, else 1 when it touches a collider; 0 for an index outside the mesh.
+    int getVertexContactState(int vertex) const;
+    // The per-vertex strain of the given 3N positions; false for another length.
+    bool calcStrainEnergy(const std::vector<double>& positions);
+    // The per-vertex strain of the last step or of calcStrainEnergy, N values.
+    const double* getStrainMap() const;
 
     // Read access for diagnostics and tests; null for an invalid facade.
     const ClothSolver* clothSolver() const { return solver.get(); }

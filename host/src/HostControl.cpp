@@ -8,6 +8,8 @@ void resetScene() {
     auto& state = HostState::get();
     state.scene.clear();
     state.playing = false;
+    state.sceneFile.clear();
+    state.setCurrentNode(nullptr);
 }
 
 void requestInterrupt() {

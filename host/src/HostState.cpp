@@ -1,5 +1,6 @@
 #include "HostState.h"
 
+#include "commands/HostCommands.h"
 #include "nodes/BuiltInNodes.h"
 
 namespace wfhost {
@@ -10,9 +11,19 @@ HostState& HostState::get() {
     if (!state.started_) {
         state.started_ = true;
         registerBuiltInNodes(state.types);
+        registerHostCommands(state.commands);
         state.scene.clear();
     }
     return state;
+}
+
+Node* HostState::currentNode() const {
+    auto* node = static_cast<Node*>(currentNode_.lock().get());
+    return node != nullptr && node->alive() ? node : nullptr;
+}
+
+void HostState::setCurrentNode(Node* node) {
+    currentNode_ = node != nullptr ? node->weak_from_this() : std::weak_ptr<HostObject>();
 }
 
 } // namespace wfhost

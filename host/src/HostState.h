@@ -29,10 +29,19 @@ public:
     bool playing = false;
     bool interruptRequested = false;
     int computations = 0;
+    // The scene file that "file -save" writes; empty for an untitled scene.
+    std::string sceneFile;
+    // Above zero while a scene file is read: setAttr may then restore values that a user cannot set.
+    int readingScene = 0;
+
+    // The node that ".attribute" names in scripts: the last one created, or the one "select -ne" chose.
+    Node* currentNode() const;
+    void setCurrentNode(Node* node);
 
 private:
     HostState() = default;
     bool started_ = false;
+    std::weak_ptr<HostObject> currentNode_;
 };
 
 } // namespace wfhost

@@ -16,6 +16,17 @@ MStatus run(const MString& command, CommandResult& result) {
     return wfhost::runScript(command.str(), "", result);
 }
 
+// Runs a command and gives its numbers, as an int or double array.
+template <typename Array> MStatus runForNumbers(const MString& command, Array& result) {
+    CommandResult outcome;
+    const MStatus status = run(command, outcome);
+    result.clear();
+    for (const double number : outcome.numbers) {
+        result.append(static_cast<std::remove_reference_t<decltype(result[0])>>(number));
+    }
+    return status;
+}
+
 } // namespace
 
 MStatus MGlobal::executeCommand(const MString& command, bool, bool) {
@@ -59,23 +70,11 @@ MStatus MGlobal::executeCommand(const MString& command, double& result, bool, bo
 }
 
 MStatus MGlobal::executeCommand(const MString& command, MIntArray& result, bool, bool) {
-    CommandResult outcome;
-    const MStatus status = run(command, outcome);
-    result.clear();
-    for (const double number : outcome.numbers) {
-        result.append(static_cast<int>(number));
-    }
-    return status;
+    return runForNumbers(command, result);
 }
 
 MStatus MGlobal::executeCommand(const MString& command, MDoubleArray& result, bool, bool) {
-    CommandResult outcome;
-    const MStatus status = run(command, outcome);
-    result.clear();
-    for (const double number : outcome.numbers) {
-        result.append(number);
-    }
-    return status;
+    return runForNumbers(command, result);
 }
 
 MString MGlobal::executeCommandStringResult(const MString& command, bool, bool, MStatus* status) {

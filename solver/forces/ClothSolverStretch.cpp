@@ -10,9 +10,7 @@ namespace {
 void addStretchTriangle(ClothSolver& solver, int t, const double* x, const JacobianWeights& weights) {
     const int* corners = &solver.triangles[3 * t];
     const double area = solver.restArea[t];
-    const bool allHeld = solver.constraintFlag[corners[0]] == 1 && solver.constraintFlag[corners[1]] == 1 &&
-                         solver.constraintFlag[corners[2]] == 1;
-    if (area == 0.0 || allHeld) {
+    if (area == 0.0 || allCornersHeld(solver, corners)) {
         return;
     }
     const MaterialArrays& materials = solver.materials;

@@ -25,6 +25,21 @@ struct StretchTriangle {
     StretchMaterial material;
 };
 
+// The four stretch directions of a triangle: u, v and the diagonals u + v and u - v of its deformation
+// gradient, with their lengths, unit vectors and strains, and the sum of the four squared strains.
+struct StretchMeasure {
+    static constexpr int kDirections = 4;
+    double lengths[kDirections] = {};
+    Vector3 units[kDirections];
+    double strains[kDirections] = {};
+    double strainMeasure = 0.0;
+};
+
+// Measures the triangle with corners i, j, k at the given positions against its rest inverse R (row by
+// row). Returns false, leaving `out` untouched, when a direction has length zero (a collapsed triangle).
+bool measureStretch(const Vector3 (&corners)[3], const double* restInverse, double rubber,
+                    StretchMeasure& out);
+
 struct StretchShare {
     ElementShare<3> share;
     // Sum of the four squared strains, added to each corner's strain output.

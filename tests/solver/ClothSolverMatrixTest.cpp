@@ -255,7 +255,7 @@ TEST(SystemMatrixTest, SheetWithDynamicPairsGivesSortedRowsAndTheDenseProduct) {
     SheetSpec spec;
     spec.columns = 7;
     spec.rows = 5;
-    makeSheetSystem(solver, spec, 10.0);
+    ASSERT_TRUE(makeSheetSystem(solver, spec, 10.0));
     const int n = solver.vertexCount;
     std::mt19937 generator(3);
     std::uniform_int_distribution<int> vertex(0, n - 1);

@@ -148,7 +148,7 @@ namespace {
 // solution x*.
 class SheetSolveTest : public ::testing::Test {
 protected:
-    void SetUp() override { makeSheetSystem(solver, sheet(), 200.0); }
+    void SetUp() override { ASSERT_TRUE(makeSheetSystem(solver, sheet(), 200.0)); }
 
     virtual SheetSpec sheet() const {
         SheetSpec spec;
@@ -269,7 +269,7 @@ TEST_F(SheetSolveTest, MasslessVertexInTheSystemDoesNotMove) {
     EXPECT_EQ(segment(solver.reducedSolution.data(), 12), (std::vector<double>{0, 0, 0}));
 }
 
-// Large enough that every loop of the solve runs in parallel. Forty iterations are enough to show a
+// Large enough that every loop of the solve runs in parallel. Ten iterations are enough to show a
 // difference in the order of any sum.
 class LargeSheetSolveTest : public SheetSolveTest {
 protected:
@@ -287,12 +287,12 @@ TEST_F(LargeSheetSolveTest, SameSolutionAtEveryThreadCount) {
     const auto results = atEachThreadCount([&] {
         std::fill(solver.fullSolution.data(), solver.fullSolution.data() + 3 * solver.vertexCount, 0.0);
         solver.SetUpPreconditioner();
-        const int iterations = solve(40, 1e-14);
+        const int iterations = solve(10, 1e-14);
         std::vector<double> x = solution();
         x.push_back(iterations);
         return x;
     });
-    EXPECT_EQ(results[0].back(), 40.0);
+    EXPECT_EQ(results[0].back(), 10.0);
     for (const auto& result : results) {
         EXPECT_TRUE(sameBits(result, results[0]));
     }

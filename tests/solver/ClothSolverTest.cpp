@@ -6,7 +6,9 @@
 
 namespace {
 
-bool isAligned(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer) % 64 == 0; }
+bool isAligned(const void* pointer) {
+    return reinterpret_cast<std::uintptr_t>(pointer) % 64 == 0;
+}
 
 void setCounts(ClothSolver& solver, int vertices, int triangles, int edges, int bends) {
     solver.vertexCount = vertices;
@@ -98,9 +100,9 @@ TEST(ClothSolverTest, AllocationSizesAndInitialValues) {
     EXPECT_EQ(solver.constraintFlag, std::vector<std::int8_t>(4, 0));
     EXPECT_EQ(solver.vertexContactTriangles[3].capacity(), 5);
     EXPECT_EQ(solver.edgeContactEdges[4].count(), 0);
-    for (const auto* work : {&solver.preconditionedResidual, &solver.searchDirection, &solver.directionProduct,
-                             &solver.reducedResidual, &solver.fullRhs, &solver.fullSolution, &solver.reducedRhs,
-                             &solver.reducedSolution}) {
+    for (const auto* work : {&solver.preconditionedResidual, &solver.searchDirection,
+                             &solver.directionProduct, &solver.reducedResidual, &solver.fullRhs,
+                             &solver.fullSolution, &solver.reducedRhs, &solver.reducedSolution}) {
         ASSERT_EQ(work->size(), 12u);
         EXPECT_TRUE(isAligned(work->data()));
         EXPECT_EQ((*work)[11], 0.0);
@@ -109,13 +111,13 @@ TEST(ClothSolverTest, AllocationSizesAndInitialValues) {
 
 TEST(ClothSolverTest, FieldsKeepTheirValuesUpToThreeNOverAllocation) {
     ClothSolver solver;
-    solver.velocityField = {1, 2, 3, 4, 5, 6, 7};
-    solver.externalForceEnd = {9, 8};
+    solver.velocityField.current = {1, 2, 3, 4, 5, 6, 7};
+    solver.externalForce.end = {9, 8};
     setCounts(solver, 2, 1, 3, 0);
     solver.allocateArrays();
-    EXPECT_EQ(solver.velocityField, (std::vector<double>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(solver.externalForceEnd, (std::vector<double>{9, 8, 0, 0, 0, 0}));
-    EXPECT_EQ(solver.externalForce, std::vector<double>(6, 0.0));
+    EXPECT_EQ(solver.velocityField.current, (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(solver.externalForce.end, (std::vector<double>{9, 8, 0, 0, 0, 0}));
+    EXPECT_EQ(solver.externalForce.current, std::vector<double>(6, 0.0));
 }
 
 TEST(ClothSolverTest, ReleaseFreesEverythingAllocated) {

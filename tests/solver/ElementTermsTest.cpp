@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AssemblyChecks.h"
 #include "ElementChecks.h"
 #include "NumericTestSupport.h"
 #include "solver/ClothSolver.h"
@@ -39,19 +40,8 @@ protected:
         ASSERT_TRUE(solver.setMaterials({material}));
     }
 
-    // What EvalA clears before its terms run.
-    void clear() {
-        std::fill(solver.force.begin(), solver.force.end(), 0.0);
-        std::fill(solver.diagonalBlocks.begin(), solver.diagonalBlocks.end(), Matrix3{});
-        std::fill(solver.strain.begin(), solver.strain.end(), 0.0);
-        std::fill(solver.inSystem.begin(), solver.inSystem.end(), 0);
-        for (int entry = 0; entry < solver.blockEntryCount; ++entry) {
-            solver.blockEntries[entry].block = Matrix3{};
-        }
-    }
-
     void assemble() {
-        clear();
+        clearAssembly(solver);
         solver.CalcBend();
         solver.CalcStretch();
     }
@@ -81,32 +71,6 @@ protected:
         return dihedralRestAngle(Vector3::at(x, corners[0]), Vector3::at(x, corners[1]),
                                  Vector3::at(x, corners[2]), Vector3::at(x, corners[3]))
             .angle;
-    }
-
-    // The assembled matrix as a dense one over all vertices: diagonal blocks, every entry's block above the
-    // diagonal and its transpose below.
-    std::vector<std::vector<double>> denseSystem() const {
-        const int size = 3 * solver.vertexCount;
-        std::vector<std::vector<double>> dense(size, std::vector<double>(size, 0.0));
-        const auto add = [&dense](int row, int column, const Matrix3& block) {
-            for (int i = 0; i < 3; ++i) {
-                for (int j = 0; j < 3; ++j) {
-                    dense[row + i][column + j] += block(i, j);
-                }
-            }
-        };
-        for (int v = 0; v < solver.vertexCount; ++v) {
-            add(3 * v, 3 * v, solver.diagonalBlocks[v]);
-        }
-        for (int entry = 0; entry < solver.blockEntryCount; ++entry) {
-            const BlockEntry& e = solver.blockEntries[entry];
-            if (e.row >= 0) {
-                EXPECT_LT(e.row, e.col);
-                add(e.row, e.col, e.block);
-                add(e.col, e.row, transposed(e.block));
-            }
-        }
-        return dense;
     }
 
     JacobianWeights stepWeights() const {
@@ -195,7 +159,7 @@ TEST_F(ElementTermsTest, AssembledSystemIsTheSumOfTheElementShares) {
         place(share, corners);
     }
 
-    const std::vector<std::vector<double>> assembled = denseSystem();
+    const std::vector<std::vector<double>> assembled = denseSystem(solver);
     double largest = 0.0;
     for (int i = 0; i < size; ++i) {
         EXPECT_NEAR(solver.force[i], expectedForce[i], 1e-12 * largestMagnitude(expectedForce))
@@ -282,7 +246,7 @@ TEST_F(ElementTermsTest, SkippedAndCollapsedTriangles) {
 TEST_F(ElementTermsTest, BendElementWithoutRestAreaIsSkipped) {
     setUp(twoTriangles());
     solver.restArea[1] = 0.0;
-    clear();
+    clearAssembly(solver);
     EXPECT_EQ(solver.CalcBendElement(0), 0);
     EXPECT_EQ(solver.inSystem, std::vector<std::uint8_t>(4, 0));
     solver.restArea[1] = 0.5;

@@ -98,7 +98,7 @@ TEST(SetupMeshTest, HashSizeIsTwoPerTriangleUpToThreeMillion) {
 TEST(SetupMeshTest, SecondSetUpGivesWhatAFreshSolverGives) {
     ClothSolver solver;
     ASSERT_TRUE(solver.setupMesh(irregularMesh(9, 9, 1)));
-    solver.velocityField.assign(solver.velocityField.size(), 2.0);
+    solver.velocityField.current.assign(solver.velocityField.current.size(), 2.0);
     const MeshGeometry sheet = mergedSheet(4, 3);
     ASSERT_TRUE(solver.setupMesh(sheet));
     ClothSolver fresh;
@@ -113,7 +113,8 @@ TEST(SetupMeshTest, SecondSetUpGivesWhatAFreshSolverGives) {
     EXPECT_EQ(solver.bendBlockIndices, fresh.bendBlockIndices);
     EXPECT_EQ(solver.restInverse, fresh.restInverse);
     EXPECT_EQ(solver.meanEdgeLength, fresh.meanEdgeLength);
-    EXPECT_EQ(solver.velocityField, std::vector<double>(36, 2.0)) << "fields keep their values up to 3N";
+    EXPECT_EQ(solver.velocityField.current, std::vector<double>(36, 2.0))
+        << "fields keep their values up to 3N";
 }
 
 TEST(SetupMeshTest, FacadeSetsUpAndReportsTheThickness) {

@@ -73,6 +73,8 @@ struct Direction {
     double a;
     double phi;
     double k;
+    // The factor of k in the blocks: 1, or on the diagonals a shear factor above 1.
+    double blockScale;
 };
 
 std::array<Direction, 4> directionsOf(const Triangle& x, const RestTriangle& rest,
@@ -93,6 +95,7 @@ std::array<Direction, 4> directionsOf(const Triangle& x, const RestTriangle& res
         direction.w = (1.0 / direction.length) * W;
         direction.a = d < 2 ? 1.0 : 1.0 / std::numbers::sqrt2;
         direction.phi = d < 2 ? 1.0 : material.shear;
+        direction.blockScale = d < 2 ? 1.0 : std::max(1.0, material.shear);
         direction.strain = direction.a * direction.length - material.rubber;
         const bool useCompression = direction.strain < 0.0 && material.overrideCompression;
         direction.k = rest.restArea * (useCompression ? material.compression : material.stretch);
@@ -136,8 +139,8 @@ Matrix3 deliberateDeparture(const Triangle& x, const StretchMaterial& material, 
         const Matrix3 sideways = projector(d.w, 1.0);
         for (int i = 0; i < 9; ++i) {
             departure.m[i] += d.c[m] * d.c[n] * d.k *
-                              ((1.0 - d.phi * d.a) * longitudinal.m[i] +
-                               (kept - exact) * (sideways.m[i] - longitudinal.m[i]));
+                              ((d.blockScale - d.phi * d.a) * longitudinal.m[i] +
+                               (d.blockScale * kept - exact) * (sideways.m[i] - longitudinal.m[i]));
         }
     }
     return departure;
@@ -151,6 +154,8 @@ struct DeformationCase {
     double skew;
     double rubber;
     bool overrideCompression;
+    // Above 1 the diagonals' blocks take the shear factor.
+    double shear = 0.6;
 };
 
 const DeformationCase kDeformations[] = {
@@ -160,6 +165,7 @@ const DeformationCase kDeformations[] = {
     {"CompressedWithItsOwnStiffness", 0.7, 0.8, 0.05, 1.0, true},
     {"MixedWithOverride", 1.25, 0.75, 0.2, 1.0, true},
     {"RubberShrinking", 1.0, 1.0, 0.0, 0.8, true},
+    {"StiffShear", 1.1, 0.95, 0.4, 1.0, false, 3.0},
 };
 
 StretchMaterial materialFor(const DeformationCase& deformation) {
@@ -168,7 +174,7 @@ StretchMaterial materialFor(const DeformationCase& deformation) {
     material.compression = 7.0;
     material.overrideCompression = deformation.overrideCompression;
     material.stretchDamp = 0.3;
-    material.shear = 0.6;
+    material.shear = deformation.shear;
     material.rubber = deformation.rubber;
     return material;
 }

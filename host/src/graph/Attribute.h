@@ -7,6 +7,7 @@
 #include "graph/DataValue.h"
 #include "values/HostObject.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -78,6 +79,24 @@ public:
     bool isCompound() const { return !children.empty() || kind == AttributeKind::Compound; }
     // Numeric compounds (double3 and the like) read and write their children as one value.
     bool isNumericCompound() const { return kind == AttributeKind::Numeric && !children.empty(); }
+    // One number: numeric, unit and enum attributes without children.
+    bool holdsNumber() const {
+        return children.empty() &&
+               (kind == AttributeKind::Numeric || kind == AttributeKind::Unit || kind == AttributeKind::Enum);
+    }
+    // One number, or a compound of plain numbers (a double3, an animation key's time and value), which
+    // scripts set with a list of numbers.
+    bool holdsNumbers() const {
+        return holdsNumber() || (isCompound() && !children.empty() &&
+                                 std::all_of(children.begin(), children.end(), [](const auto& c) {
+                                     return c->holdsNumber() && !c->flags.array;
+                                 }));
+    }
+    bool holdsMatrix() const {
+        return kind == AttributeKind::Matrix ||
+               (kind == AttributeKind::Typed && dataType == MFnData::kMatrix);
+    }
+    bool holdsString() const { return kind == AttributeKind::Typed && dataType == MFnData::kString; }
     const Placement* placementIn(const NodeClass& nodeClass) const;
     const Attribute* topLevel() const;
     bool isAncestorOf(const Attribute& other) const;

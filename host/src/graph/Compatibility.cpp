@@ -4,17 +4,6 @@ namespace wfhost {
 
 namespace {
 
-bool isNumberLike(const Attribute& attribute) {
-    return !attribute.isCompound() &&
-           (attribute.kind == AttributeKind::Numeric || attribute.kind == AttributeKind::Unit ||
-            attribute.kind == AttributeKind::Enum);
-}
-
-bool isMatrixLike(const Attribute& attribute) {
-    return attribute.kind == AttributeKind::Matrix ||
-           (attribute.kind == AttributeKind::Typed && attribute.dataType == MFnData::kMatrix);
-}
-
 bool sameData(const Attribute& a, const Attribute& b) {
     if (a.dataType == MFnData::kAny || b.dataType == MFnData::kAny) {
         return true;
@@ -43,10 +32,10 @@ bool canConnect(const Attribute& source, bool sourceIsArray, const Attribute& de
         }
         return true;
     }
-    if (isNumberLike(source) && isNumberLike(destination)) {
+    if (source.holdsNumber() && destination.holdsNumber()) {
         return true;
     }
-    if (isMatrixLike(source) && isMatrixLike(destination)) {
+    if (source.holdsMatrix() && destination.holdsMatrix()) {
         return true;
     }
     if (source.kind == AttributeKind::Message || destination.kind == AttributeKind::Message) {

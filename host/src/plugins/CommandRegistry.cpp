@@ -10,6 +10,20 @@
 
 namespace wfhost {
 
+CommandResult CommandResult::ofNumbers(Kind kind, std::vector<double> numbers) {
+    CommandResult result;
+    result.kind = kind;
+    result.numbers = std::move(numbers);
+    return result;
+}
+
+CommandResult CommandResult::ofTexts(Kind kind, std::vector<std::string> texts) {
+    CommandResult result;
+    result.kind = kind;
+    result.texts = std::move(texts);
+    return result;
+}
+
 std::string CommandResult::asText() const {
     std::string text;
     auto add = [&](const std::string& part) {

@@ -20,6 +20,10 @@ struct CommandResult {
     std::vector<double> numbers;
     std::vector<std::string> texts;
 
+    static CommandResult ofNumbers(Kind kind, std::vector<double> numbers);
+    static CommandResult ofTexts(Kind kind, std::vector<std::string> texts);
+    static CommandResult ofText(std::string text) { return ofTexts(Kind::String, {std::move(text)}); }
+
     // The result as text: numbers written shortest, arrays joined with spaces.
     std::string asText() const;
 };

@@ -33,6 +33,15 @@ MString field(const PluginRecord* record, const std::string PluginRecord::*membe
     return record != nullptr ? MString(record->*member) : MString();
 }
 
+// Strikes an entry off the plug-in's list of what it registered; false when the plug-in did not register it.
+template <typename T>
+bool takeBackOwn(PluginRecord* record, std::vector<T> PluginRecord::*entries, const T& entry) {
+    if (record == nullptr) {
+        return false;
+    }
+    return std::erase(record->*entries, entry) > 0;
+}
+
 } // namespace
 
 MFnPlugin::MFnPlugin(const MObject& plugin, const char* vendor, const char* version,
@@ -86,13 +95,9 @@ MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, 
 }
 
 MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
-    PluginRecord* record = recordOf(object_);
-    if (record == nullptr ||
-        std::find(record->nodes.begin(), record->nodes.end(), typeId) == record->nodes.end()) {
-        return MS::kFailure;
-    }
-    std::erase(record->nodes, typeId);
-    return HostState::get().types.deregisterNode(typeId);
+    return takeBackOwn(recordOf(object_), &PluginRecord::nodes, typeId)
+               ? HostState::get().types.deregisterNode(typeId)
+               : MStatus(MS::kFailure);
 }
 
 MStatus MFnPlugin::registerData(const MString& typeName, const MTypeId& typeId, DataCreatorFunction creator,
@@ -111,13 +116,9 @@ MStatus MFnPlugin::registerData(const MString& typeName, const MTypeId& typeId, 
 }
 
 MStatus MFnPlugin::deregisterData(const MTypeId& typeId) {
-    PluginRecord* record = recordOf(object_);
-    if (record == nullptr ||
-        std::find(record->data.begin(), record->data.end(), typeId) == record->data.end()) {
-        return MS::kFailure;
-    }
-    std::erase(record->data, typeId);
-    return HostState::get().types.deregisterData(typeId);
+    return takeBackOwn(recordOf(object_), &PluginRecord::data, typeId)
+               ? HostState::get().types.deregisterData(typeId)
+               : MStatus(MS::kFailure);
 }
 
 MStatus MFnPlugin::registerCommand(const MString& commandName, CommandCreatorFunction creator, void* (*)()) {
@@ -133,14 +134,9 @@ MStatus MFnPlugin::registerCommand(const MString& commandName, CommandCreatorFun
 }
 
 MStatus MFnPlugin::deregisterCommand(const MString& commandName) {
-    PluginRecord* record = recordOf(object_);
-    const std::string name = commandName.str();
-    if (record == nullptr ||
-        std::find(record->commands.begin(), record->commands.end(), name) == record->commands.end()) {
-        return MS::kFailure;
-    }
-    std::erase(record->commands, name);
-    return HostState::get().commands.remove(name);
+    return takeBackOwn(recordOf(object_), &PluginRecord::commands, commandName.str())
+               ? HostState::get().commands.remove(commandName.str())
+               : MStatus(MS::kFailure);
 }
 
 MStatus MFnPlugin::registerUI(const MString& creationProcedure, const MString& deletionProcedure,

@@ -16,17 +16,11 @@ CommandResult& result() {
 }
 
 void setNumbers(CommandResult::Kind kind, std::vector<double> numbers) {
-    CommandResult& target = result();
-    target = CommandResult();
-    target.kind = kind;
-    target.numbers = std::move(numbers);
+    result() = CommandResult::ofNumbers(kind, std::move(numbers));
 }
 
 void setTexts(CommandResult::Kind kind, std::vector<std::string> texts) {
-    CommandResult& target = result();
-    target = CommandResult();
-    target.kind = kind;
-    target.texts = std::move(texts);
+    result() = CommandResult::ofTexts(kind, std::move(texts));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "plugs/PlugAccess.h"
 #include "values/StatusOut.h"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -244,28 +245,15 @@ bool MPlug::isConnected(MStatus* status) const {
 
 bool MPlug::isDestination(MStatus* status) const {
     setStatus(status, isNull() ? MS::kFailure : MS::kSuccess);
-    if (isNull()) {
-        return false;
-    }
-    for (const auto& connection : node_->incoming) {
-        if (connection->destinationPath == path_) {
-            return true;
-        }
-    }
-    return false;
+    return !isNull() &&
+           std::any_of(node_->incoming.begin(), node_->incoming.end(),
+                       [&](const auto& connection) { return connection->destinationPath == path_; });
 }
 
 bool MPlug::isSource(MStatus* status) const {
     setStatus(status, isNull() ? MS::kFailure : MS::kSuccess);
-    if (isNull()) {
-        return false;
-    }
-    for (const auto& connection : node_->outgoing) {
-        if (connection->sourcePath == path_) {
-            return true;
-        }
-    }
-    return false;
+    return !isNull() && std::any_of(node_->outgoing.begin(), node_->outgoing.end(),
+                                    [&](const auto& connection) { return connection->sourcePath == path_; });
 }
 
 bool MPlug::connectedTo(MPlugArray& plugs, bool asDst, bool asSrc, MStatus* status) const {

@@ -32,6 +32,13 @@ template <typename T> T numberAs(const MPlug& plug, const MDGContext& context, M
     }
 }
 
+// A value read through the getValue overload of its type.
+template <typename T> T valueAs(const MPlug& plug, const MDGContext& context, MStatus* status) {
+    T value;
+    wfhost::setStatus(status, plug.getValue(value, context));
+    return value;
+}
+
 } // namespace
 
 MStatus MPlug::getValue(bool& value, const MDGContext& context) const {
@@ -106,33 +113,23 @@ double MPlug::asDouble(const MDGContext& context, MStatus* status) const {
 }
 
 MString MPlug::asString(const MDGContext& context, MStatus* status) const {
-    MString value;
-    wfhost::setStatus(status, getValue(value, context));
-    return value;
+    return valueAs<MString>(*this, context, status);
 }
 
 MObject MPlug::asMObject(const MDGContext& context, MStatus* status) const {
-    MObject value;
-    wfhost::setStatus(status, getValue(value, context));
-    return value;
+    return valueAs<MObject>(*this, context, status);
 }
 
 MTime MPlug::asMTime(const MDGContext& context, MStatus* status) const {
-    MTime value;
-    wfhost::setStatus(status, getValue(value, context));
-    return value;
+    return valueAs<MTime>(*this, context, status);
 }
 
 MDistance MPlug::asMDistance(const MDGContext& context, MStatus* status) const {
-    MDistance value;
-    wfhost::setStatus(status, getValue(value, context));
-    return value;
+    return valueAs<MDistance>(*this, context, status);
 }
 
 MAngle MPlug::asMAngle(const MDGContext& context, MStatus* status) const {
-    MAngle value;
-    wfhost::setStatus(status, getValue(value, context));
-    return value;
+    return valueAs<MAngle>(*this, context, status);
 }
 
 MStatus MPlug::setValue(bool value) {

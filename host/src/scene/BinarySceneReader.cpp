@@ -1,6 +1,9 @@
 #include <wfhost/BinaryScene.h>
 #include <wfhost/DataForms.h>
 
+#include <maya/MAngle.h>
+#include <maya/MDistance.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
 
 #include "HostState.h"
@@ -16,7 +19,14 @@ namespace wfhost {
 
 namespace {
 
-constexpr std::uint32_t kVersion = 1;
+std::shared_ptr<Node> sharedNode(Node& node) {
+    return std::static_pointer_cast<Node>(node.shared_from_this());
+}
+
+bool validUnits(const std::array<std::int32_t, 3>& units) {
+    return units[0] > MDistance::kInvalid && units[0] < MDistance::kLast && units[1] > MAngle::kInvalid &&
+           units[1] < MAngle::kLast && units[2] > MTime::kInvalid && units[2] < MTime::kLast;
+}
 
 MStatus refuse(const std::string& path, const std::string& reason) {
     MGlobal::displayError(MString("Cannot read the scene file \"") + path.c_str() + "\": " + reason.c_str());
@@ -36,14 +46,14 @@ bool readBody(const std::string& path, std::string& body, std::string& reason) {
     BinaryReader reader(in);
     char magic[4] = {};
     in.read(magic, 4);
-    if (in.gcount() != 4 || std::string(magic, 4) != "WFBS") {
+    if (in.gcount() != 4 || std::string(magic, 4) != kBinarySceneMagic) {
         reason = "it is not a binary scene";
         return false;
     }
     const std::uint32_t version = reader.uint32();
     const std::int64_t length = reader.int64();
-    if (reader.failed() || version != kVersion) {
-        reason = "its format version is not " + std::to_string(kVersion);
+    if (reader.failed() || version != kBinarySceneVersion) {
+        reason = "its format version is not " + std::to_string(kBinarySceneVersion);
         return false;
     }
     const auto start = static_cast<std::size_t>(in.tellg());
@@ -85,6 +95,16 @@ public:
         }
         for (const StoredValue& value : record.values) {
             if (!setValue(value, reason)) {
+                return false;
+            }
+        }
+        for (const auto& [alias, plug] : record.aliases) {
+            Node* node = nullptr;
+            PlugPath path;
+            if (!resolve(plug, node, path, reason) ||
+                !MFnDependencyNode(node->handle())
+                     .setAlias(MString(alias), MString(), MPlug(sharedNode(*node), path))) {
+                reason = reason.empty() ? "the alias \"" + alias + "\" cannot be made" : reason;
                 return false;
             }
         }
@@ -192,6 +212,17 @@ private:
 
 } // namespace
 
+bool isBinaryScene(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char magic[4] = {};
+    file.read(magic, 4);
+    return file.gcount() == 4 && std::string(magic, 4) == kBinarySceneMagic;
+}
+
+bool isBinarySceneName(const std::string& path) {
+    return path.ends_with(".wfb");
+}
+
 MStatus readBinaryScene(const std::string& path) {
     std::string body;
     std::string reason;
@@ -201,7 +232,7 @@ MStatus readBinaryScene(const std::string& path) {
     std::istringstream in(body);
     BinaryReader reader(in);
     SceneRecord record;
-    if (!readRecord(reader, record)) {
+    if (!readRecord(reader, record) || !validUnits(record.uiUnits)) {
         return refuse(path, "its content is malformed");
     }
     HostState& host = HostState::get();
@@ -210,6 +241,9 @@ MStatus readBinaryScene(const std::string& path) {
         host.scene.clear();
         return refuse(path, reason);
     }
+    MDistance::setUIUnit(static_cast<MDistance::Unit>(record.uiUnits[0]));
+    MAngle::setUIUnit(static_cast<MAngle::Unit>(record.uiUnits[1]));
+    MTime::setUIUnit(static_cast<MTime::Unit>(record.uiUnits[2]));
     host.scene.setCurrentTime(MTime::fromTicks(record.currentTimeTicks));
     return MS::kSuccess;
 }

@@ -1,15 +1,17 @@
 #include <wfhost/BinaryScene.h>
 #include <wfhost/DataForms.h>
 
+#include <maya/MAngle.h>
+#include <maya/MDistance.h>
 #include <maya/MGlobal.h>
 
 #include "HostState.h"
 #include "graph/PlugPaths.h"
+#include "scene/AtomicFile.h"
 #include "scene/Crc32.h"
 #include "scene/SceneRecord.h"
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <sstream>
 
 namespace wfhost {
@@ -111,8 +113,13 @@ void addNode(Node& node, std::vector<const Node*>& written, SceneRecord& record)
 SceneRecord recordOf(HostState& host) {
     SceneRecord record;
     for (const auto& plugin : host.plugins.loaded()) {
-        record.plugins.push_back({plugin->name, plugin->path});
+        const auto& nodes = host.scene.nodes();
+        if (std::any_of(nodes.begin(), nodes.end(),
+                        [&](const auto& node) { return node->nodeClass().plugin == plugin.get(); })) {
+            record.plugins.push_back({plugin->name, plugin->path});
+        }
     }
+    record.uiUnits = {MDistance::uiUnit(), MAngle::uiUnit(), MTime::uiUnit()};
     record.currentTimeTicks = host.scene.currentTime().ticks();
     std::vector<const Node*> written;
     for (const auto& node : host.scene.nodes()) {
@@ -126,6 +133,11 @@ SceneRecord recordOf(HostState& host) {
             if (const Slot* slot = findSlot(node->slots(), node->nodeClass(), path, false)) {
                 collectValues(*node, *attribute, *slot, path, record.values);
             }
+        }
+    }
+    for (const auto& node : host.scene.nodes()) {
+        for (const Alias& alias : node->aliases) {
+            record.aliases.emplace_back(alias.name, storedPlug(*node, alias.plug));
         }
     }
     for (const auto& connection : host.scene.connections()) {
@@ -142,26 +154,17 @@ MStatus writeBinaryScene(const std::string& path) {
     BinaryWriter bodyWriter(body);
     writeRecord(recordOf(HostState::get()), bodyWriter);
     const std::string bytes = body.str();
-    const std::string temporary = path + ".saving";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        BinaryWriter out(file);
-        file.write("WFBS", 4);
-        out.uint32(1);
-        out.int64(static_cast<std::int64_t>(bytes.size()));
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.uint32(crc32(bytes));
-        if (!file.flush()) {
-            MGlobal::displayError(MString("Cannot write the scene file \"") + path.c_str() + "\".");
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return MS::kFailure;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        MGlobal::displayError(MString("Cannot write the scene file \"") + path.c_str() + "\".");
+    std::ostringstream file;
+    BinaryWriter out(file);
+    file.write(kBinarySceneMagic, 4);
+    out.uint32(kBinarySceneVersion);
+    out.int64(static_cast<std::int64_t>(bytes.size()));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.uint32(crc32(bytes));
+    std::string error;
+    if (!writeFileAtomically(path, file.str(), error)) {
+        MGlobal::displayError(MString("Cannot save the scene file \"") + path.c_str() +
+                              "\": " + error.c_str());
         return MS::kFailure;
     }
     return MS::kSuccess;

@@ -98,6 +98,9 @@ void writeRecord(const SceneRecord& record, BinaryWriter& out) {
         out.text(plugin.name);
         out.text(plugin.path);
     });
+    for (const std::int32_t unit : record.uiUnits) {
+        out.int32(unit);
+    }
     out.int64(record.currentTimeTicks);
     writeList(record.nodes, out, [&](const StoredNode& node) {
         out.text(node.type);
@@ -105,6 +108,10 @@ void writeRecord(const SceneRecord& record, BinaryWriter& out) {
         out.text(node.parent);
     });
     writeList(record.values, out, [&](const StoredValue& value) { writeValue(value, out); });
+    writeList(record.aliases, out, [&](const auto& alias) {
+        out.text(alias.first);
+        writePlug(alias.second, out);
+    });
     writeList(record.connections, out, [&](const auto& connection) {
         writePlug(connection.first, out);
         writePlug(connection.second, out);
@@ -118,6 +125,9 @@ bool readRecord(BinaryReader& in, SceneRecord& record) {
         plugin.path = in.text();
         return plugin;
     });
+    for (std::int32_t& unit : record.uiUnits) {
+        unit = in.int32();
+    }
     record.currentTimeTicks = in.int64();
     readList(record.nodes, in, [&] {
         StoredNode node;
@@ -127,6 +137,10 @@ bool readRecord(BinaryReader& in, SceneRecord& record) {
         return node;
     });
     readList(record.values, in, [&] { return readValue(in); });
+    readList(record.aliases, in, [&] {
+        std::string name = in.text();
+        return std::pair{name, readPlug(in)};
+    });
     readList(record.connections, in, [&] {
         StoredPlug source = readPlug(in);
         return std::pair{source, readPlug(in)};

@@ -11,8 +11,9 @@
 
 namespace wfhost {
 
-// A scene as the binary scene file holds it: the plug-ins it needs, the current time, the nodes (parents
-// before children), the values of storable plugs and the connections. Plugs are named by node, attribute
+// A scene as the binary scene file holds it: the plug-ins it needs, the UI units (distance, angle, time),
+// the current time, the nodes (parents before children), the values of storable plugs, the aliases and the
+// connections. Plugs are named by node, attribute
 // long name and the logical indices of the arrays above them.
 
 struct StoredPlug {
@@ -44,11 +45,17 @@ struct StoredPlugin {
 
 struct SceneRecord {
     std::vector<StoredPlugin> plugins;
+    std::array<std::int32_t, 3> uiUnits{0, 0, 0};
     std::int64_t currentTimeTicks = 0;
     std::vector<StoredNode> nodes;
     std::vector<StoredValue> values;
+    std::vector<std::pair<std::string, StoredPlug>> aliases;
     std::vector<std::pair<StoredPlug, StoredPlug>> connections;
 };
+
+// The first bytes of a binary scene file, then its format version.
+constexpr char kBinarySceneMagic[] = "WFBS";
+constexpr std::uint32_t kBinarySceneVersion = 1;
 
 void writeRecord(const SceneRecord& record, BinaryWriter& out);
 // False when the bytes do not hold a whole record (a count or length beyond the end, a kind that does not

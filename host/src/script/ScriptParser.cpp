@@ -160,4 +160,26 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
     return commands;
 }
 
+std::string quoteForScript(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+        case '\\':
+            quoted += '\\';
+            quoted += c;
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
+        default:
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
 } // namespace wfhost

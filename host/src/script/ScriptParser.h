@@ -22,4 +22,7 @@ struct ScriptCommand {
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error,
                                                       unsigned& errorLine);
 
+// The text as a quoted script string that parseScript reads back as the same text.
+std::string quoteForScript(const std::string& text);
+
 } // namespace wfhost

@@ -1,5 +1,7 @@
 #include <maya/MAngle.h>
 
+#include "values/UnitSetting.h"
+
 #include <numbers>
 
 namespace {
@@ -17,16 +19,11 @@ MStatus MAngle::setValue(double value) {
 }
 
 MStatus MAngle::setUnit(Unit unit) {
-    if (radiansPerUnit(unit) == 0.0) {
-        return MS::kInvalidParameter;
-    }
-    unit_ = unit;
-    return MS::kSuccess;
+    return wfhost::setKnownUnit(unit_, unit, radiansPerUnit(unit) != 0.0);
 }
 
 double MAngle::as(Unit unit) const {
-    const double target = radiansPerUnit(unit);
-    return target == 0.0 ? 0.0 : value_ * radiansPerUnit(unit_) / target;
+    return wfhost::rescaled(value_, radiansPerUnit(unit_), radiansPerUnit(unit));
 }
 
 MAngle::Unit MAngle::uiUnit() {
@@ -34,11 +31,7 @@ MAngle::Unit MAngle::uiUnit() {
 }
 
 MStatus MAngle::setUIUnit(Unit unit) {
-    if (radiansPerUnit(unit) == 0.0) {
-        return MS::kInvalidParameter;
-    }
-    uiUnitSetting() = unit;
-    return MS::kSuccess;
+    return wfhost::setKnownUnit(uiUnitSetting(), unit, radiansPerUnit(unit) != 0.0);
 }
 
 double MAngle::uiToInternal(double value) {

@@ -1,5 +1,7 @@
 #include <maya/MDistance.h>
 
+#include "values/UnitSetting.h"
+
 namespace {
 
 MDistance::Unit& uiUnitSetting() {
@@ -15,16 +17,11 @@ MStatus MDistance::setValue(double value) {
 }
 
 MStatus MDistance::setUnit(Unit unit) {
-    if (centimetersPerUnit(unit) == 0.0) {
-        return MS::kInvalidParameter;
-    }
-    unit_ = unit;
-    return MS::kSuccess;
+    return wfhost::setKnownUnit(unit_, unit, centimetersPerUnit(unit) != 0.0);
 }
 
 double MDistance::as(Unit unit) const {
-    const double target = centimetersPerUnit(unit);
-    return target == 0.0 ? 0.0 : value_ * centimetersPerUnit(unit_) / target;
+    return wfhost::rescaled(value_, centimetersPerUnit(unit_), centimetersPerUnit(unit));
 }
 
 MDistance::Unit MDistance::uiUnit() {
@@ -32,11 +29,7 @@ MDistance::Unit MDistance::uiUnit() {
 }
 
 MStatus MDistance::setUIUnit(Unit unit) {
-    if (centimetersPerUnit(unit) == 0.0) {
-        return MS::kInvalidParameter;
-    }
-    uiUnitSetting() = unit;
-    return MS::kSuccess;
+    return wfhost::setKnownUnit(uiUnitSetting(), unit, centimetersPerUnit(unit) != 0.0);
 }
 
 double MDistance::uiToInternal(double value) {

@@ -6,7 +6,9 @@
 
 const MPoint MPoint::origin(0.0, 0.0, 0.0, 1.0);
 
-double MPoint::operator[](unsigned index) const { return const_cast<MPoint&>(*this)[index]; }
+double MPoint::operator[](unsigned index) const {
+    return const_cast<MPoint&>(*this)[index];
+}
 
 double& MPoint::operator[](unsigned index) {
     switch (index) {

@@ -126,40 +126,38 @@ double MString::asDouble() const {
     return wfhost::parseDouble(text_).value_or(0.0);
 }
 
+namespace {
+
+// `left` followed by whatever MString::operator+= makes of `right`.
+template <typename T> MString appended(MString left, const T& right) {
+    left += right;
+    return left;
+}
+
+} // namespace
+
 MString operator+(const MString& left, const MString& right) {
-    MString result(left);
-    result += right;
-    return result;
+    return appended(left, right);
 }
 
 MString operator+(const MString& left, const char* right) {
-    MString result(left);
-    result += right;
-    return result;
+    return appended(left, right);
 }
 
 MString operator+(const char* left, const MString& right) {
-    MString result(left);
-    result += right;
-    return result;
+    return appended(MString(left), right);
 }
 
 MString operator+(const MString& left, int right) {
-    MString result(left);
-    result += right;
-    return result;
+    return appended(left, right);
 }
 
 MString operator+(const MString& left, unsigned right) {
-    MString result(left);
-    result += right;
-    return result;
+    return appended(left, right);
 }
 
 MString operator+(const MString& left, double right) {
-    MString result(left);
-    result += right;
-    return result;
+    return appended(left, right);
 }
 
 std::ostream& operator<<(std::ostream& stream, const MString& text) {

@@ -1,5 +1,7 @@
 #include <maya/MTime.h>
 
+#include "values/UnitSetting.h"
+
 #include <cmath>
 
 namespace {
@@ -35,11 +37,7 @@ MStatus MTime::setValue(double value) {
 }
 
 MStatus MTime::setUnit(Unit unit) {
-    if (ticksPerUnit(unit) == 0) {
-        return MS::kInvalidParameter;
-    }
-    unit_ = unit;
-    return MS::kSuccess;
+    return wfhost::setKnownUnit(unit_, unit, ticksPerUnit(unit) != 0);
 }
 
 double MTime::as(Unit unit) const {
@@ -55,11 +53,7 @@ MTime::Unit MTime::uiUnit() {
 }
 
 MStatus MTime::setUIUnit(Unit unit) {
-    if (ticksPerUnit(unit) == 0) {
-        return MS::kInvalidParameter;
-    }
-    uiUnitSetting() = unit;
-    return MS::kSuccess;
+    return wfhost::setKnownUnit(uiUnitSetting(), unit, ticksPerUnit(unit) != 0);
 }
 
 std::int64_t MTime::ticksPerUnit(Unit unit) {

@@ -1,5 +1,9 @@
 // A plug-in for the host's tests: node types that exercise lazy evaluation, compound and array
-// attributes, reads at another time, re-entrant reads and writes inside compute, and one command.
+// attributes, reads at another time, re-entrant reads and writes inside compute, and scene files; one data
+// type and one command.
+#include "Payload.h"
+#include "StoreNode.h"
+
 #include <maya/MArgList.h>
 #include <maya/MDataBlock.h>
 #include <maya/MFnCompoundAttribute.h>
@@ -172,13 +176,19 @@ public:
 
 PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
     MFnPlugin fn(plugin, "Weftrix tests", "1.0", "Any");
-    MStatus status = fn.registerNode("testScale", 0x7F001, ScaleNode::creator, ScaleNode::initialize);
+    MStatus status = fn.registerData("testPayload", Payload::kId, Payload::creator);
+    if (status) {
+        status = fn.registerNode("testScale", 0x7F001, ScaleNode::creator, ScaleNode::initialize);
+    }
     if (status) {
         status = fn.registerNode("testSum", 0x7F002, SumNode::creator, SumNode::initialize);
     }
     if (status) {
         status =
             fn.registerNode("testLag", 0x7F003, LagNode::creator, LagNode::initialize, MPxNode::kLocatorNode);
+    }
+    if (status) {
+        status = fn.registerNode("testStore", StoreNode::kId, StoreNode::creator, StoreNode::initialize);
     }
     if (status) {
         status = fn.registerCommand("testComputeCount", CountCommand::creator);
@@ -189,10 +199,10 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject plugin) {
     MFnPlugin fn(plugin);
     MStatus status = fn.deregisterCommand("testComputeCount");
-    for (const unsigned id : {0x7F003u, 0x7F002u, 0x7F001u}) {
+    for (const unsigned id : {StoreNode::kId, 0x7F003u, 0x7F002u, 0x7F001u}) {
         if (status) {
             status = fn.deregisterNode(id);
         }
     }
-    return status;
+    return status ? fn.deregisterData(Payload::kId) : status;
 }

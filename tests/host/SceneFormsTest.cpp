@@ -3,6 +3,7 @@
 
 #include <maya/MAnimControl.h>
 #include <maya/MDagPath.h>
+#include <maya/MFileIO.h>
 #include <maya/MFnArrayData.h>
 #include <maya/MFnMatrixData.h>
 #include <maya/MFnPluginData.h>
@@ -28,7 +29,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class BinarySceneTest : public GeoScene {
+class SceneFormsTest : public GeoScene {
 protected:
     void SetUp() override {
         GeoScene::SetUp();
@@ -69,13 +70,20 @@ protected:
     std::filesystem::path folder;
 };
 
-TEST_F(BinarySceneTest, ASceneRoundTripsWithItsDataValues) {
+// Every kind of data value comes back from a scene file of either form.
+class SceneRoundTripTest : public SceneFormsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SceneRoundTripTest, ASceneRoundTripsWithItsDataValues) {
     buildScene();
-    const std::string file = (folder / "scene.wfb").string();
-    ASSERT_TRUE(wfhost::writeBinaryScene(file));
+    MFnDependencyNode(wfhost::findNode("panelShape"))
+        .setAlias("lift", "", plug(wfhost::findNode("panelShape"), "pnts").elementByLogicalIndex(2));
+    const std::string file = (folder / (std::string("scene") + GetParam())).string();
+    ASSERT_TRUE(MFileIO::saveAs(file.c_str()));
+    EXPECT_EQ(wfhost::isBinaryScene(file), std::string(GetParam()) == ".wfb");
     wfhost::resetScene();
-    ASSERT_TRUE(wfhost::readBinaryScene(file))
+    ASSERT_TRUE(MFileIO::open(file.c_str()))
         << (wfhost::messages().empty() ? "" : wfhost::messages().back().text);
+    EXPECT_EQ(MFileIO::currentFile(), MString(std::filesystem::absolute(file).lexically_normal().string()));
 
     const MObject holder = wfhost::findNode("holder");
     ASSERT_FALSE(holder.isNull());
@@ -93,6 +101,7 @@ TEST_F(BinarySceneTest, ASceneRoundTripsWithItsDataValues) {
     ASSERT_TRUE(MDagPath::getAPathTo(shape, path));
     EXPECT_EQ(path.fullPathName(), "|transform1|panelShape");
     EXPECT_EQ(plug(shape, "pnts").numElements(), 1u);
+    EXPECT_EQ(plug(shape, "lift").name(), "panelShape.pnts[2]") << "the alias comes back";
     MPoint point;
     MFnMesh(plug(holder, "mesh").asMObject()).getPoint(2, point);
     EXPECT_EQ(point, MPoint(1, 1, 0.5)) << "the connection pulls the offset mesh";
@@ -105,12 +114,30 @@ TEST_F(BinarySceneTest, ASceneRoundTripsWithItsDataValues) {
     EXPECT_EQ(MAnimControl::currentTime().value(), 12.0);
 
     // Saving the loaded scene again gives the same file.
-    const std::string again = (folder / "again.wfb").string();
-    ASSERT_TRUE(wfhost::writeBinaryScene(again));
+    const std::string again = (folder / (std::string("again") + GetParam())).string();
+    ASSERT_TRUE(MFileIO::saveAs(again.c_str()));
     EXPECT_EQ(readFile(again), readFile(file));
 }
 
-TEST_F(BinarySceneTest, TruncatedOrDamagedFilesAreRefusedAndLeaveTheScene) {
+INSTANTIATE_TEST_SUITE_P(BothForms, SceneRoundTripTest, ::testing::Values(".wfa", ".wfb"));
+
+TEST_F(SceneFormsTest, AnASCIISceneCutInsideADataValueIsRefused) {
+    buildScene();
+    const std::string file = (folder / "scene.wfa").string();
+    ASSERT_TRUE(MFileIO::saveAs(file.c_str()));
+    const std::string text = readFile(file);
+    const auto payload = text.find("\"testGeometry\"");
+    ASSERT_NE(payload, std::string::npos);
+    const std::string broken = (folder / "broken.wfa").string();
+    // The line ends early, after the point count and part of the points.
+    writeFile(broken, text.substr(0, payload + 20) + ";\n");
+    wfhost::clearMessages();
+    EXPECT_FALSE(MFileIO::open(broken.c_str()));
+    EXPECT_TRUE(loggedError());
+    EXPECT_TRUE(wfhost::findNode("holder").isNull()) << "a failed open leaves an empty scene";
+}
+
+TEST_F(SceneFormsTest, TruncatedOrDamagedBinaryFilesAreRefusedAndLeaveTheScene) {
     buildScene();
     const std::string file = (folder / "scene.wfb").string();
     ASSERT_TRUE(wfhost::writeBinaryScene(file));

@@ -1,0 +1,64 @@
+#include "app/SampleSheetDemo.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/ObjWriter.h"
+#include "app/SampleCloth.h"
+#include "app/SheetMesh.h"
+#include "solver/wfSolverAPI.h"
+
+namespace {
+
+constexpr double kFramesPerSecond = 24.0;
+
+} // namespace
+
+int runSampleSheet(const SampleSheetOptions& options) {
+    SheetSpec spec;
+    spec.columns = spec.rows = options.resolution;
+    spec.height = 1.0;
+    MeshGeometry merged;
+    merged.append(makeSheetMesh(spec), 0);
+
+    wfSolverAPI solver;
+    if (!solver.isValid() || !solver.setupMesh(merged)) {
+        std::fprintf(stderr, "Weftrix : solver creation failed\n");
+        return 1;
+    }
+    SolverParameters settings;
+    settings.cgTolerance = 1e-6;
+    settings.selfCollision = false;
+    settings.solidCollision = false;
+    solver.setParameters(settings);
+    solver.setTimeStep(1.0 / (kFramesPerSecond * options.stepsPerFrame));
+    if (!solver.setMaterials({sampleCotton()})) {
+        std::fprintf(stderr, "Weftrix : the sample material was refused\n");
+        return 1;
+    }
+    solver.setConstraints({pinFirstRowCorners(merged, options.resolution)});
+
+    std::error_code error;
+    std::filesystem::create_directories(options.outputFolder, error);
+    std::printf("sample sheet: %d vertices, %d triangles, %d frames of %d steps\n", merged.vertexCount(),
+                merged.triangleCount(), options.frames, options.stepsPerFrame);
+    for (int frame = 1; frame <= options.frames; ++frame) {
+        StepStats frameStats;
+        for (int step = 0; step < options.stepsPerFrame; ++step) {
+            StepStats stepStats;
+            solver.advance(stepStats);
+            frameStats.add(stepStats);
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "sheet.%04d.obj", frame);
+        const std::string path = (std::filesystem::path(options.outputFolder) / name).string();
+        if (!writeObj(path, solver.getPositions(), merged.vertexCount(), merged.triangles)) {
+            std::fprintf(stderr, "Weftrix : cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("frame %4d: %4d CG iterations, %8.2f ms\n", frame, frameStats.cgIterations,
+                    1000.0 * frameStats.totalSeconds);
+    }
+    std::printf("wrote %d frames to %s\n", options.frames, options.outputFolder.c_str());
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What `weftrix [options] SCENE` is asked to do with a scene file. Every option takes one value:
+//   --plugin-path DIR   a folder to look for the plug-ins that the scene requires (the scene's own folder
+//                       is searched too); may be given more than once
+//   --start FRAME       the first frame to step to
+//   --end FRAME         the last frame (the start frame when not given)
+//   --pull PLUG         a plug to evaluate and print at every frame ("node.attribute"); may be repeated
+// Without --start the scene is evaluated once, at the time it was saved at.
+struct SceneOptions {
+    std::string scene;
+    std::vector<std::string> pluginFolders;
+    std::optional<double> start;
+    std::optional<double> end;
+    std::vector<std::string> pulls;
+};
+
+// True when the command line names a scene: an argument that is neither an option nor an option's value.
+bool namesSceneFile(int argc, const char* const argv[]);
+// Nothing when the command line does not fit; `error` then says why.
+std::optional<SceneOptions> parseSceneOptions(int argc, const char* const argv[], std::string& error);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/SceneOptions.h"
+
+// Runs a scene as the host would in batch mode: opens it (which loads the plug-ins it requires), steps the
+// current time from the start frame to the end frame, and at every frame prints the value of each plug it
+// is told to pull ("frame 3: node.attribute = value"). The host's messages are printed as they come.
+// Returns the process's exit status: 0, or 1 when the scene does not open or a plug cannot be pulled.
+int runScene(const SceneOptions& options);
+
+// The command line's entry: parses the options and runs the scene; 2 for a command line that does not fit.
+int runSceneCommandLine(int argc, const char* const argv[]);

@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+// Runs weftrix with the arguments and collects what it prints on both streams.
+Outcome runWeftrix(const std::string& arguments) {
+    Outcome outcome;
+    FILE* pipe = ::popen((std::string(WEFTRIX_PATH) + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return outcome;
+    }
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        outcome.output += buffer.data();
+    }
+    const int status = ::pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+class SceneRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("weftrix-app-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string writeScene(const char* name, const char* text) const {
+        const auto path = folder_ / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    std::filesystem::path folder_;
+};
+
+// scale.output = 2 * input + time; sum.sum adds it to 10.
+const char* const kScene = R"(requires "host_test_plugin" "1.0";
+createNode testScale -n "scale";
+	setAttr ".in" 2;
+createNode testSum -n "sum";
+	setAttr ".v[1]" 10;
+connectAttr "time1.outTime" "scale.time";
+connectAttr "scale.output" "sum.values[0]";
+)";
+
+TEST_F(SceneRunnerTest, StepsTheSceneOverTheFramesAndPrintsThePulledPlugs) {
+    const std::string scene = writeScene("sum.wfa", kScene);
+    const Outcome outcome = runWeftrix("--plugin-path " + std::string(TEST_PLUGIN_FOLDER) +
+                                       " --start 1 --end 3 --pull scale.output --pull sum.sum " + scene);
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.output, "frame 1: scale.output = 5\nframe 1: sum.sum = 15\n"
+                              "frame 2: scale.output = 6\nframe 2: sum.sum = 16\n"
+                              "frame 3: scale.output = 7\nframe 3: sum.sum = 17\n");
+}
+
+TEST_F(SceneRunnerTest, WithoutAFrameRangeTheSceneIsPulledAtItsOwnTime) {
+    const std::string scene = writeScene("at5.wfa", (std::string(kScene) + "currentTime 5;\n").c_str());
+    const Outcome outcome =
+        runWeftrix("--plugin-path " + std::string(TEST_PLUGIN_FOLDER) + " --pull scale.out " + scene);
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.output, "frame 5: scale.out = 9\n");
+}
+
+TEST_F(SceneRunnerTest, FailuresArePrintedAsTheHostShowsThem) {
+    const std::string plugins = "--plugin-path " + std::string(TEST_PLUGIN_FOLDER) + " ";
+    const std::string bad = writeScene("bad.wfa", "requires \"host_test_plugin\";\ncreateNode testScale;\n"
+                                                  "setAttr \".nosuch\" 1;\n");
+    Outcome outcome = runWeftrix(plugins + bad);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.output, HasSubstr("Error: setAttr: No object matches name: .nosuch\n"));
+    EXPECT_THAT(outcome.output, HasSubstr("Error: bad.wfa line 3: setAttr failed\n"));
+
+    outcome = runWeftrix(writeScene("plugin.wfa", kScene));
+    EXPECT_EQ(outcome.status, 1) << "the plug-in is not on the search path";
+    EXPECT_THAT(outcome.output, HasSubstr("Error: requires: Unable to load plug-in \"host_test_plugin\""));
+
+    outcome = runWeftrix(plugins + "--pull scale.nosuch " + writeScene("good.wfa", kScene));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.output, HasSubstr("Error: getAttr: No object matches name: scale.nosuch"));
+
+    outcome = runWeftrix("--end 4 scene.wfa");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_THAT(outcome.output, HasSubstr("--end needs a --start at or before it\nusage: weftrix"));
+}
+
+} // namespace
