@@ -121,7 +121,7 @@ TEST_P(SceneRoundTripTest, ASceneRoundTripsWithItsDataValues) {
 
 INSTANTIATE_TEST_SUITE_P(BothForms, SceneRoundTripTest, ::testing::Values(".wfa", ".wfb"));
 
-TEST_F(SceneFormsTest, AnASCIISceneCutInsideADataValueIsRefused) {
+TEST_F(SceneFormsTest, AnASCIISceneWithABrokenDataValueIsRefused) {
     buildScene();
     const std::string file = (folder / "scene.wfa").string();
     ASSERT_TRUE(MFileIO::saveAs(file.c_str()));
@@ -129,12 +129,20 @@ TEST_F(SceneFormsTest, AnASCIISceneCutInsideADataValueIsRefused) {
     const auto payload = text.find("\"testGeometry\"");
     ASSERT_NE(payload, std::string::npos);
     const std::string broken = (folder / "broken.wfa").string();
-    // The line ends early, after the point count and part of the points.
-    writeFile(broken, text.substr(0, payload + 20) + ";\n");
-    wfhost::clearMessages();
-    EXPECT_FALSE(MFileIO::open(broken.c_str()));
-    EXPECT_TRUE(loggedError());
-    EXPECT_TRUE(wfhost::findNode("holder").isNull()) << "a failed open leaves an empty scene";
+    const auto refused = [&](const std::string& content, const char* what) {
+        writeFile(broken, content);
+        wfhost::clearMessages();
+        EXPECT_FALSE(MFileIO::open(broken.c_str())) << what;
+        EXPECT_TRUE(loggedError()) << what;
+        EXPECT_TRUE(wfhost::findNode("holder").isNull()) << what << ": a failed open leaves an empty scene";
+    };
+    refused(text.substr(0, payload + 20) + ";\n", "the line ends after part of the points");
+    // The value's point count changed from 2 to 5: its reader runs past the tokens the line has.
+    std::string damaged = text;
+    const auto count = damaged.find(" 7 2", payload);
+    ASSERT_NE(count, std::string::npos);
+    damaged[count + 3] = '5';
+    refused(damaged, "a count that does not fit the tokens");
 }
 
 TEST_F(SceneFormsTest, TruncatedOrDamagedBinaryFilesAreRefusedAndLeaveTheScene) {
