@@ -121,7 +121,7 @@ TEST_P(SceneRoundTripTest, ASceneRoundTripsWithItsDataValues) {
 
 INSTANTIATE_TEST_SUITE_P(BothForms, SceneRoundTripTest, ::testing::Values(".wfa", ".wfb"));
 
-TEST_F(SceneFormsTest, AnASCIISceneWithABrokenDataValueIsRefused) {
+TEST_F(SceneFormsTest, AnASCIISceneCutShortOrWithABrokenDataValueIsRefused) {
     buildScene();
     const std::string file = (folder / "scene.wfa").string();
     ASSERT_TRUE(MFileIO::saveAs(file.c_str()));
@@ -137,6 +137,7 @@ TEST_F(SceneFormsTest, AnASCIISceneWithABrokenDataValueIsRefused) {
         EXPECT_TRUE(wfhost::findNode("holder").isNull()) << what << ": a failed open leaves an empty scene";
     };
     refused(text.substr(0, payload + 20) + ";\n", "the line ends after part of the points");
+    refused(text.substr(0, text.rfind("connectAttr")), "the last statements are missing");
     // The value's point count changed from 2 to 5: its reader runs past the tokens the line has.
     std::string damaged = text;
     const auto count = damaged.find(" 7 2", payload);

@@ -12,6 +12,7 @@
 #include "scene/SceneWriter.h"
 #include "script/ScriptRunner.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +49,18 @@ private:
     MTime::Unit time_ = MTime::uiUnit();
 };
 
+// A scene the host saved begins with its header line and ends with its closing comment; one that has the
+// header but not the end lost its last statements, which a script would not notice.
+bool isCutShort(const std::string& text) {
+    const std::string_view header = "//Weftrix ASCII scene\n";
+    const std::string_view ending = "// End of scene";
+    std::string_view rest = text;
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) {
+        rest.remove_suffix(1);
+    }
+    return rest.starts_with(header) && !rest.ends_with(ending);
+}
+
 } // namespace
 
 MString MFileIO::currentFile() {
@@ -82,6 +95,11 @@ MStatus MFileIO::open(const MString& fileName) {
     const std::string text = in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
     if (!in || in.bad()) {
         MGlobal::displayError(MString("Cannot open the scene file \"") + fileName + "\".");
+        return MS::kFailure;
+    }
+    if (isCutShort(text)) {
+        MGlobal::displayError(MString("The scene file \"") + fileName +
+                              "\" is cut short: it does not end as a saved scene ends.");
         return MS::kFailure;
     }
     wfhost::CommandResult result;
