@@ -146,12 +146,15 @@ TEST(CurveTest, CreateRefusesCurvesThatDoNotFit) {
         unsigned degree;
         bool rational;
     };
-    const Case cases[] = {{"degree 0", {{0, 0, 0}, {1, 0, 0}}, {0}, 0, false},
-                          {"too few control points", {{0, 0, 0}, {1, 0, 0}}, {0, 0, 1, 1}, 3, false},
-                          {"one knot too many", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 0, 1, 1, 1}, 2, false},
-                          {"decreasing knots", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 0.5}, 1, false},
-                          {"an empty domain", {{0, 0, 0}, {1, 0, 0}}, {1, 1}, 1, false},
-                          {"a zero weight", {{0, 0, 0}, {1, 0, 0, 0}}, {0, 1}, 1, true}};
+    const Case cases[] = {
+        {"degree 0", {{0, 0, 0}, {1, 0, 0}}, {0}, 0, false},
+        {"too few control points", {{0, 0, 0}, {1, 0, 0}}, {0, 0, 1, 1}, 3, false},
+        {"one knot too many", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 0, 1, 1, 1}, 2, false},
+        {"decreasing knots", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 0.5}, 1, false},
+        {"an empty domain", {{0, 0, 0}, {1, 0, 0}}, {1, 1}, 1, false},
+        {"a zero weight", {{0, 0, 0}, {1, 0, 0, 0}}, {0, 1}, 1, true},
+        {"a point that is not a number", {{0, 0, 0}, {std::nan(""), 0, 0}}, {0, 1}, 1, false},
+        {"an infinite knot", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, HUGE_VAL}, 2, false}};
     for (const Case& c : cases) {
         MStatus status;
         const MObject data = makeCurve(c.cvs, c.knots, c.degree, c.rational, &status);

@@ -343,6 +343,11 @@ TEST(MeshTest, ClosestPointTiesGoToTheLowestPolygonAndWorldSpaceApplies) {
     mesh.getClosestPoint(MPoint(0.2, 0.2, 3), closest, MSpace::kWorld, &polygon);
     expectNear(closest, MPoint(0.2, 0.2, 10));
 
+    const MObject broken =
+        makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {std::nan(""), 0, 0}}, {{3, 1, 2}, {0, 1, 2}});
+    ASSERT_TRUE(MFnMesh(broken).getClosestPoint(MPoint(0.2, 0.2, 1), closest, MSpace::kObject, &polygon));
+    EXPECT_EQ(polygon, 1) << "a triangle with a corner that is not a number is passed over";
+
     const MObject flat = makeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 1, 2}});
     EXPECT_FALSE(MFnMesh(flat).getClosestPoint(MPoint(), closest)) << "no polygon has triangles";
 }

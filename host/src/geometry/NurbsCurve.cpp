@@ -28,7 +28,7 @@ double adaptive(const F& f, double a, double b, double whole, double tolerance, 
     const double middle = 0.5 * (a + b);
     const double left = gaussLegendre(f, a, middle);
     const double right = gaussLegendre(f, middle, b);
-    if (depth >= 40 || std::abs(left + right - whole) <= tolerance) {
+    if (depth >= 40 || !std::isfinite(whole) || std::abs(left + right - whole) <= tolerance) {
         return left + right;
     }
     return adaptive(f, a, middle, left, 0.5 * tolerance, depth + 1) +
@@ -54,6 +54,14 @@ std::shared_ptr<NurbsCurve> NurbsCurve::create(std::vector<MPoint> cvs, std::vec
     }
     if (std::any_of(cvs.begin(), cvs.end(), [](const MPoint& cv) { return !(cv.w > 0.0); })) {
         error = "a control point's weight must be positive";
+        return nullptr;
+    }
+    const auto finite = [](double value) { return std::isfinite(value); };
+    if (!std::all_of(knots.begin(), knots.end(), finite) ||
+        !std::all_of(cvs.begin(), cvs.end(), [&](const MPoint& cv) {
+            return finite(cv.x) && finite(cv.y) && finite(cv.z) && finite(cv.w);
+        })) {
+        error = "a curve's control points and knots must be finite numbers";
         return nullptr;
     }
     auto curve = std::make_shared<NurbsCurve>();
@@ -135,7 +143,8 @@ double NurbsCurve::length(double from, double to, double tolerance) const {
         }
     }
     breaks.push_back(to);
-    const double share = std::max(tolerance, 1e-15) / static_cast<double>(breaks.size() - 1);
+    // No tolerance is finer than what the arithmetic can give, a little above rounding on the curve's size.
+    const double share = std::max(tolerance, 1e-13 * hullLength()) / static_cast<double>(breaks.size() - 1);
     double total = 0.0;
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
         total += adaptive(speed, breaks[i], breaks[i + 1], gaussLegendre(speed, breaks[i], breaks[i + 1]),
@@ -144,12 +153,16 @@ double NurbsCurve::length(double from, double to, double tolerance) const {
     return total;
 }
 
-double NurbsCurve::paramAtLength(double s) const {
+double NurbsCurve::hullLength() const {
     double hull = 0.0;
     for (std::size_t i = 1; i < cvs_.size(); ++i) {
         hull += cvs_[i].distanceTo(cvs_[i - 1]);
     }
-    const double tight = 1e-13 * std::max(hull, 1e-300);
+    return hull;
+}
+
+double NurbsCurve::paramAtLength(double s) const {
+    const double tight = 1e-13 * std::max(hullLength(), 1e-300);
     if (!(s > 0.0)) {
         return start();
     }

@@ -16,7 +16,8 @@ namespace wfhost {
 class NurbsCurve {
 public:
     // Null (with the reason in `error`) for a degree below 1, too few control points for the degree, a
-    // knot count that does not fit, knots that decrease, an empty domain or a weight that is not positive.
+    // knot count that does not fit, knots that decrease, an empty domain, a weight that is not positive or
+    // a value that is not a finite number.
     static std::shared_ptr<NurbsCurve> create(std::vector<MPoint> cvs, std::vector<double> knots, int degree,
                                               int form, std::string& error);
 
@@ -43,9 +44,11 @@ private:
     struct Homogeneous {
         double x, y, z, w;
     };
-    // The de Boor points of one span after degree - 1 rounds, and the span's knot interval.
+    // The point (homogeneous) at t and its derivative, by de Boor's algorithm on the span that holds t.
     void evaluate(double t, Homogeneous& value, Homogeneous& slope) const;
     int spanOf(double t) const;
+    // The length of the control polygon, which no part of the curve is longer than.
+    double hullLength() const;
 
     int degree_ = 1;
     int form_ = 1;

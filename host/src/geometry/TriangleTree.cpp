@@ -12,9 +12,16 @@ namespace {
 
 constexpr int kLeafSize = 4;
 
+bool isFinite(const MPoint& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 } // namespace
 
 void NearestSoFar::offer(const MPoint& candidate, double candidateDistance, int candidatePolygon) {
+    if (!std::isfinite(candidateDistance)) {
+        return; // a triangle with a corner at infinity or not a number is nowhere
+    }
     const bool nearer = candidateDistance < distance - tolerance;
     const bool tieToLower = candidateDistance <= distance + tolerance && candidatePolygon < polygon;
     if (!found() || nearer || tieToLower) {
@@ -36,7 +43,10 @@ double TriangleTree::Box::distanceTo(const MPoint& p) const {
 TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
-            triangles_.push_back({{a, b, c}, polygon});
+            // Corners that are not finite numbers would leave the tree without an order.
+            if (isFinite(points_[a]) && isFinite(points_[b]) && isFinite(points_[c])) {
+                triangles_.push_back({{a, b, c}, polygon});
+            }
         });
     }
     order_.resize(triangles_.size());
