@@ -4,7 +4,7 @@
 #include <memory>
 
 bool writeObj(const std::string& path, const double* positions, int vertexCount,
-              const std::vector<int>& triangles) {
+              const std::vector<int>& faceSizes, const std::vector<int>& faceVertices) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "w"), &std::fclose);
     if (!file) {
         return false;
@@ -13,9 +13,13 @@ bool writeObj(const std::string& path, const double* positions, int vertexCount,
         std::fprintf(file.get(), "v %.17g %.17g %.17g\n", positions[3 * v], positions[3 * v + 1],
                      positions[3 * v + 2]);
     }
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        std::fprintf(file.get(), "f %d %d %d\n", triangles[t] + 1, triangles[t + 1] + 1,
-                     triangles[t + 2] + 1);
+    std::size_t corner = 0;
+    for (const int size : faceSizes) {
+        std::fputc('f', file.get());
+        for (int k = 0; k < size && corner < faceVertices.size(); ++k, ++corner) {
+            std::fprintf(file.get(), " %d", faceVertices[corner] + 1);
+        }
+        std::fputc('\n', file.get());
     }
     return std::ferror(file.get()) == 0;
 }

@@ -52,7 +52,8 @@ int runSampleSheet(const SampleSheetOptions& options) {
         char name[32];
         std::snprintf(name, sizeof name, "sheet.%04d.obj", frame);
         const std::string path = (std::filesystem::path(options.outputFolder) / name).string();
-        if (!writeObj(path, solver.getPositions(), merged.vertexCount(), merged.triangles)) {
+        if (!writeObj(path, solver.getPositions(), merged.vertexCount(), merged.polygonCounts,
+                      merged.polygonVertices)) {
             std::fprintf(stderr, "Weftrix : cannot write %s\n", path.c_str());
             return 1;
         }

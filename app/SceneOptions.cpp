@@ -51,6 +51,10 @@ std::optional<SceneOptions> parseSceneOptions(int argc, const char* const argv[]
             options.pluginFolders.push_back(value);
         } else if (argument == "--pull") {
             options.pulls.push_back(value);
+        } else if (argument == "--mesh") {
+            options.meshes.push_back(value);
+        } else if (argument == "--out") {
+            options.outputFolder = value;
         } else if (argument == "--start" || argument == "--end") {
             const auto frame = parseFrame(value);
             if (!frame) {

@@ -10,6 +10,8 @@
 //   --start FRAME       the first frame to step to
 //   --end FRAME         the last frame (the start frame when not given)
 //   --pull PLUG         a plug to evaluate and print at every frame ("node.attribute"); may be repeated
+//   --mesh PLUG         a mesh plug to evaluate and write as an OBJ file at every frame; may be repeated
+//   --out FOLDER        where the OBJ files go ("out" when not given)
 // Without --start the scene is evaluated once, at the time it was saved at.
 struct SceneOptions {
     std::string scene;
@@ -17,6 +19,8 @@ struct SceneOptions {
     std::optional<double> start;
     std::optional<double> end;
     std::vector<std::string> pulls;
+    std::vector<std::string> meshes;
+    std::string outputFolder = "out";
 };
 
 // True when the command line names a scene: an argument that is neither an option nor an option's value.

@@ -1,8 +1,16 @@
 #include "app/SceneRunner.h"
 
+#include "app/ObjWriter.h"
+
 #include <maya/MAnimControl.h>
 #include <maya/MFileIO.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnMesh.h>
 #include <maya/MGlobal.h>
+#include <maya/MIntArray.h>
+#include <maya/MPlug.h>
+#include <maya/MPointArray.h>
+#include <maya/MSelectionList.h>
 
 #include <wfhost/HostControl.h>
 #include <wfhost/MessageLog.h>
@@ -14,7 +22,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: weftrix [--plugin-path DIR]... [--start FRAME [--end FRAME]] [--pull PLUG]... SCENE";
+    "usage: weftrix [--plugin-path DIR]... [--start FRAME [--end FRAME]] [--pull PLUG]... "
+    "[--mesh PLUG]... [--out FOLDER] SCENE";
 
 // Evaluates every plug at the current time and prints it; false when one cannot be evaluated.
 bool pullAll(const std::vector<std::string>& pulls) {
@@ -30,6 +39,63 @@ bool pullAll(const std::vector<std::string>& pulls) {
     return true;
 }
 
+// The mesh that the plug "node.attribute" holds at the current time; false when there is none.
+bool evaluateMesh(const std::string& name, std::vector<double>& positions, std::vector<int>& faceSizes,
+                  std::vector<int>& faceVertices) {
+    const std::size_t dot = name.find('.');
+    MSelectionList list;
+    MObject node;
+    if (dot == std::string::npos || !list.add(MString(name.substr(0, dot).c_str())) ||
+        !list.getDependNode(0, node)) {
+        return false;
+    }
+    MStatus status;
+    const MPlug plug = MFnDependencyNode(node).findPlug(MString(name.substr(dot + 1).c_str()), true, &status);
+    const MFnMesh mesh(status ? plug.asMObject() : MObject(), &status);
+    MPointArray points;
+    MIntArray counts, vertices;
+    if (!status || !mesh.getPoints(points) || !mesh.getVertices(counts, vertices)) {
+        return false;
+    }
+    positions.clear();
+    for (unsigned i = 0; i < points.length(); ++i) {
+        positions.insert(positions.end(), {points[i].x, points[i].y, points[i].z});
+    }
+    faceSizes.assign(&counts[0], &counts[0] + counts.length());
+    faceVertices.assign(&vertices[0], &vertices[0] + vertices.length());
+    return true;
+}
+
+// Writes every mesh plug at the current time as FOLDER/node.attribute.FRAME.obj; false when one fails.
+bool writeMeshes(const SceneOptions& options) {
+    const double frame = MAnimControl::currentTime().as(MTime::uiUnit());
+    std::error_code error;
+    std::filesystem::create_directories(options.outputFolder, error);
+    std::vector<double> positions;
+    std::vector<int> faceSizes, faceVertices;
+    for (const std::string& name : options.meshes) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%04ld.obj", std::lround(frame));
+        const std::string path = (std::filesystem::path(options.outputFolder) / (name + suffix)).string();
+        if (!evaluateMesh(name, positions, faceSizes, faceVertices)) {
+            MGlobal::displayError(MString("The plug '") + name.c_str() + "' holds no mesh.");
+            return false;
+        }
+        if (!writeObj(path, positions.data(), static_cast<int>(positions.size() / 3), faceSizes,
+                      faceVertices)) {
+            MGlobal::displayError(MString("Cannot write ") + path.c_str() + ".");
+            return false;
+        }
+        std::printf("frame %g: wrote %s\n", frame, path.c_str());
+    }
+    return true;
+}
+
+// Everything the command line asks for at the current time.
+bool evaluateFrame(const SceneOptions& options) {
+    return pullAll(options.pulls) && writeMeshes(options);
+}
+
 } // namespace
 
 int runScene(const SceneOptions& options) {
@@ -43,13 +109,13 @@ int runScene(const SceneOptions& options) {
         return 1;
     }
     if (!options.start) {
-        return pullAll(options.pulls) ? 0 : 1;
+        return evaluateFrame(options) ? 0 : 1;
     }
     const double start = *options.start;
     const long frames = std::lround(std::floor(options.end.value_or(start) - start)) + 1;
     for (long i = 0; i < frames; ++i) {
         MAnimControl::setCurrentTime(MTime(start + static_cast<double>(i), MTime::uiUnit()));
-        if (!pullAll(options.pulls)) {
+        if (!evaluateFrame(options)) {
             return 1;
         }
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -105,3 +106,25 @@ TEST_F(SceneRunnerTest, FailuresArePrintedAsTheHostShowsThem) {
 }
 
 } // namespace
+
+// A unit square as one quad, given to a mesh node through its ASCII form.
+const char* const kQuadScene = R"(createNode mesh -n "quadShape";
+	setAttr ".i" -type "mesh" 12 0 0 0 1 0 0 1 1 0 0 1 0 1 4 4 0 1 2 3 0 0 1 0 0 0 0 0;
+)";
+
+TEST_F(SceneRunnerTest, WritesTheMeshPlugsAsObjFilesPerFrame) {
+    const std::string out = (folder_ / "meshes").string();
+    const Outcome outcome = runWeftrix("--start 1 --end 2 --mesh quadShape.outMesh --out " + out + " " +
+                                       writeScene("quad.wfa", kQuadScene));
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    for (const char* frame : {"0001", "0002"}) {
+        std::ifstream obj(folder_ / "meshes" / (std::string("quadShape.outMesh.") + frame + ".obj"));
+        const std::string text((std::istreambuf_iterator<char>(obj)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n") << "frame " << frame;
+    }
+
+    const Outcome notAMesh =
+        runWeftrix("--mesh quadShape.visibility --out " + out + " " + writeScene("quad2.wfa", kQuadScene));
+    EXPECT_EQ(notAMesh.status, 1);
+    EXPECT_THAT(notAMesh.output, HasSubstr("Error: The plug 'quadShape.visibility' holds no mesh."));
+}
