@@ -190,7 +190,11 @@ int ClothSolver::Advance(StepStats& stats) {
         handler.ApplyConstraint();
     }
     const Clock::time_point t6 = Clock::now();
-    updateVelocities();
+    // Only the collision stages move the next positions after integration; without them its velocities
+    // stand as they are.
+    if (collisions) {
+        updateVelocities();
+    }
     const Clock::time_point t7 = Clock::now();
 
     stats.cgIterations = iterations;

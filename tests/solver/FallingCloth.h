@@ -12,18 +12,30 @@ inline MaterialInput fallingMaterial() {
     return material;
 }
 
-// Sets `solver` up over `mesh` with one material, collisions off and a time step of 0.01 s. Returns false
-// when the mesh or the material is refused.
-inline bool prepareFallingCloth(ClothSolver& solver, const MeshGeometry& mesh,
-                                const MaterialInput& material = fallingMaterial(),
-                                double cgTolerance = 1e-6) {
+struct ClothOptions {
+    double timeStep = 0.01;
+    double cgTolerance = 1e-6;
+    bool collisions = false;
+};
+
+// Sets `solver` up over `mesh` with one material and the options. Returns false when the mesh or the
+// material is refused.
+inline bool prepareCloth(ClothSolver& solver, const MeshGeometry& mesh, const MaterialInput& material,
+                         const ClothOptions& options = {}) {
     if (!solver.setupMesh(mesh)) {
         return false;
     }
     SolverParameters settings;
-    settings.selfCollision = settings.solidCollision = false;
-    settings.cgTolerance = cgTolerance;
+    settings.selfCollision = settings.solidCollision = options.collisions;
+    settings.cgTolerance = options.cgTolerance;
     solver.setParameters(settings);
-    solver.setTimeStep(0.01);
+    solver.setTimeStep(options.timeStep);
     return solver.setMaterials({material});
+}
+
+// Collisions off, a time step of 0.01 s.
+inline bool prepareFallingCloth(ClothSolver& solver, const MeshGeometry& mesh,
+                                const MaterialInput& material = fallingMaterial(),
+                                double cgTolerance = 1e-6) {
+    return prepareCloth(solver, mesh, material, {.cgTolerance = cgTolerance});
 }

@@ -5,6 +5,7 @@
 #include "solver/ClothSolver.h"
 #include "solver/MaterialInput.h"
 #include "solver/MeshGeometry.h"
+#include "tests/solver/FallingCloth.h"
 
 inline constexpr double kFrame = 1.0 / 24.0;
 
@@ -12,19 +13,13 @@ inline constexpr double kFrame = 1.0 / 24.0;
 // per second: collision off unless asked for, gravity along -y.
 struct SteppedCloth {
     explicit SteppedCloth(const MeshGeometry& mesh, double gravity = -9.8, bool collisions = false) {
-        EXPECT_TRUE(solver.setupMesh(mesh));
-        SolverParameters settings;
-        settings.selfCollision = collisions;
-        settings.solidCollision = collisions;
-        settings.cgTolerance = 1e-12;
-        solver.setParameters(settings);
         material.density = 0.2;
         material.stretch = 50.0;
         material.shear = 5.0;
         material.bend = 1e-4;
         material.gravity[1] = gravity;
-        EXPECT_TRUE(solver.setMaterials({material}));
-        solver.setTimeStep(kFrame);
+        EXPECT_TRUE(prepareCloth(solver, mesh, material,
+                                 {.timeStep = kFrame, .cgTolerance = 1e-12, .collisions = collisions}));
     }
 
     // Takes `material` again after a change.
