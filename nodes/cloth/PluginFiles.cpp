@@ -52,15 +52,6 @@ bool writeAll(int descriptor, std::span<const std::byte> bytes) {
     return true;
 }
 
-// Makes the rename itself durable; the new file is in place whatever this answers.
-void syncFolder(const std::filesystem::path& folder) {
-    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 } // namespace
 
 std::error_code writeFileAtomically(const std::filesystem::path& target,
@@ -86,7 +77,7 @@ std::error_code writeFileAtomically(const std::filesystem::path& target,
         ::unlink(temporary.c_str());
         return error;
     }
-    syncFolder(target.parent_path());
+    // The folder is not synced: after a crash the rename may be undone, which leaves the old whole file.
     return {};
 }
 

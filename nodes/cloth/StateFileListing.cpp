@@ -1,6 +1,7 @@
 // Finds the previous frame's state file and its sub-frame files by listing their folder.
 #include "nodes/cloth/StateFileListing.h"
 
+#include "nodes/cloth/FolderListing.h"
 #include "nodes/cloth/FrameFileNames.h"
 
 #include <algorithm>
@@ -22,13 +23,7 @@ bool allDigits(std::string_view text) {
 
 FolderMatches matchFolder(const std::filesystem::path& folder, std::string_view frameName) {
     FolderMatches matches;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entries(folder, error), end; !error && entries != end;
-         entries.increment(error)) {
-        const std::string name = entries->path().filename().native();
-        if (!name.starts_with(frameName)) {
-            continue;
-        }
+    for (const std::string& name : listFolder(folder, frameName)) {
         const std::string_view rest = std::string_view(name).substr(frameName.size());
         if (rest.empty()) {
             matches.framePresent = true;

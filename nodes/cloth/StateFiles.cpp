@@ -90,18 +90,21 @@ bool readStateFiles(int vertexCount, StateSequence& sequence, std::string_view b
                     int frameOffset) {
     const std::optional<std::uint64_t> bytes = stateFileBytes(vertexCount);
     const std::optional<std::string> frameFile = frameFileName(baseName, startFrame, frameOffset);
-    sequence.resize(1);
-    if (!bytes || !frameFile || !readState(*frameFile, *bytes, sequence.front())) {
+    const std::optional<std::string> previousFile =
+        frameFileName(baseName, startFrame, std::int64_t{frameOffset} - 1);
+    if (!bytes || !frameFile) {
         sequence.clear();
         return false;
     }
-    const std::optional<std::string> previousFile =
-        frameFileName(baseName, startFrame, std::int64_t{frameOffset} - 1);
     const std::vector<std::string> earlier =
         previousFile ? listIntervalFiles(*previousFile) : std::vector<std::string>{};
-    // The frame's own state moves to the end; the earlier states are read into the slots before it.
+    // The states already in the sequence keep their storage, so that replaying frame after frame reads into
+    // memory that is already there.
     sequence.resize(earlier.size() + 1);
-    std::swap(sequence.front(), sequence.back());
+    if (!readState(*frameFile, *bytes, sequence.back())) {
+        sequence.clear();
+        return false;
+    }
     std::size_t kept = 0;
     while (kept < earlier.size() && readState(earlier[kept], *bytes, sequence[kept])) {
         ++kept;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 
 namespace {
@@ -244,6 +245,33 @@ TEST_F(StateFilesTest, ANameWithQuotesAndCommandsIsOnlyAName) {
     ASSERT_TRUE(readStateFiles(kVertices, sequence, odd, 0, 1));
     EXPECT_EQ(firstValues(sequence), (std::vector<double>{0, 1.5, 2}));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+} // namespace
+
+namespace {
+
+// A quiet folder's listing is kept between reads; every later change to the folder must still be seen.
+TEST_F(StateFilesTest, AKeptListingSeesEveryLaterChange) {
+    const auto quieten = [&] {
+        std::filesystem::last_write_time(folder.path(), std::filesystem::file_time_type::clock::now() -
+                                                            std::chrono::minutes(1));
+    };
+    writeState(base + ".0010", 10);
+    writeState(base + ".0011", 11);
+    quieten();
+    EXPECT_EQ(read(10, 1), (std::vector<double>{10, 11}));
+    EXPECT_EQ(read(10, 1), (std::vector<double>{10, 11}));
+    writeState(base + ".0010.500", 10.5);
+    EXPECT_EQ(read(10, 1), (std::vector<double>{10, 10.5, 11}));
+    quieten();
+    EXPECT_EQ(read(10, 1), (std::vector<double>{10, 10.5, 11}));
+    std::filesystem::remove(base + ".0010.500");
+    EXPECT_EQ(read(10, 1), (std::vector<double>{10, 11}));
+    quieten();
+    std::filesystem::remove(base + ".0010");
+    quieten();
+    EXPECT_EQ(read(10, 1), (std::vector<double>{11})) << "a removal within the quiet time of a kept listing";
 }
 
 } // namespace
