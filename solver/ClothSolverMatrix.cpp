@@ -9,10 +9,15 @@ namespace {
 
 // Entries hold the upper-triangle block: a block computed for row > column goes in transposed.
 void addToEntry(BlockEntry& entry, int rowVertex, int colVertex, const Matrix3& m) {
-    const bool transposed = rowVertex > colVertex;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            entry.block(i, j) += transposed ? m(j, i) : m(i, j);
+    if (rowVertex > colVertex) {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                entry.block(i, j) += m(j, i);
+            }
+        }
+    } else {
+        for (int e = 0; e < 9; ++e) {
+            entry.block.m[e] += m.m[e];
         }
     }
     if (entry.row < 0 || entry.col < 0) {
