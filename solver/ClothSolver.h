@@ -18,6 +18,7 @@
 #include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
 #include "solver/StateSequence.h"
+#include "solver/StaticBlockPattern.h"
 #include "solver/StepStats.h"
 #include "solver/SymmetricBlockProduct.h"
 #include "solver/collision/ColliderSet.h"
@@ -308,8 +309,18 @@ public:
     int blockEntryCapacity = 0;
     int staticBlockEntryCount = 0;
 
+    // Changes whenever a static entry takes another pair, so that the static pattern is made again.
+    int staticEntryGeneration = 0;
+
+    // The compressed layout of the static entries, kept while the in-system set and the static entries
+    // stay; the step's dynamic entries in the system and each reduced row's range of them.
+    StaticBlockPattern staticPattern;
+    std::vector<DynamicPair> dynamicPairs;
+    std::vector<int> dynamicRowStart;
+    // True when the compressed arrays hold the static pattern's layout as it stands.
+    bool compressedLayoutIsStatic = false;
+
     // Compressed block rows of the reduced system of the step.
-    std::vector<std::vector<std::pair<int, int>>> rowEntries;
     AlignedArray<double> bsrValues;
     AlignedArray<int> bsrColumns;
     AlignedArray<int> bsrRowIndex;
