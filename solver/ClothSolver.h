@@ -144,14 +144,17 @@ public:
     void InterpolateRestShapes(double f) { blendKeyedInput(restShapes, f); }
 
     // Keyed inputs. Keyed (interpolateInputs on), a setter keeps the previous value as the frame's start
-    // and the new one as its end; otherwise the value takes effect at once. Records naming vertices or
-    // elements outside the mesh are dropped with a line on the standard error stream.
+    // and the new one as its end; otherwise the value takes effect at once. Records are kept as given and
+    // in their places, so start and end lists blend pair by pair; a record, or a constraint entry, that
+    // names vertices or elements outside the mesh gets one line on the standard error stream, and the
+    // term that reads it skips it.
     void setConstraints(const std::vector<ConstraintInput>& records);
     void setSprings(const std::vector<SpringInput>& records);
     void setAttachSprings(const std::vector<AttachSpringInput>& records);
     void setGoals(const std::vector<GoalInput>& records);
     void setRestShapes(const std::vector<RestShapeInput>& records);
-    // Brought to exactly 3N values: missing ones are 0, extra ones are dropped.
+    // Brought to exactly 3N values once there is a mesh: missing ones are 0, extra ones are dropped.
+    // Before set-up they are kept as given, and set-up fits them.
     void setVelocityField(std::vector<double> field);
     void setExternalForce(std::vector<double> forces);
     void setReferenceAcceleration(double x, double y, double z);
@@ -159,7 +162,8 @@ public:
     // contacts anew at the current positions.
     void setContactStateFrame(int frame);
     // Clears the collision flags of the vertices that the last constraint list takes out of collision,
-    // and of their triangles and edges. Runs again whenever the collision maps are set.
+    // and of their triangles and edges; indices outside the mesh are skipped. Runs again whenever the
+    // collision maps are set and at every set-up.
     void applyCollisionExclusion();
 
     // State. Slots: 0 previous, 2 next, anything else current.

@@ -32,6 +32,9 @@ bool ClothSolver::setupMesh(const MeshGeometry& mesh) {
         buildVertexLists();
         if (createStaticBlockEntries() && findElementBlockIndices()) {
             configureCollision();
+            // The flags start anew with the mesh; the vertices of the last constraint list that lie in it
+            // stay out of collision.
+            applyCollisionExclusion();
             return true;
         }
     } catch (const std::bad_alloc&) {
