@@ -151,6 +151,16 @@ TEST_F(SceneFileTest, DataTokensReachTheirReaderAsWritten) {
     EXPECT_EQ(contents(path("second.wfa")), saved);
 }
 
+TEST_F(SceneFileTest, ABinarySaveOfADataValueWithoutABinaryFormFailsAndLeavesTheFile) {
+    ASSERT_TRUE(run("createNode testStore -n s; setAttr s.pl -type \"testPayload\" 1 2")) << errors();
+    std::ofstream(path("scene.wfb")) << "kept";
+    EXPECT_FALSE(MFileIO::saveAs(scene("scene.wfb")));
+    EXPECT_EQ(errors(), "Cannot save the scene file \"" + path("scene.wfb") +
+                            "\": the value of 's.payload' has no binary form.\n");
+    EXPECT_EQ(contents(path("scene.wfb")), "kept");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"scene.wfb"}) << "no file is left behind";
+}
+
 TEST_F(SceneFileTest, ABadLineStopsTheLoadWithItsLineNumberAndLeavesAnEmptyScene) {
     struct Case {
         const char* text;

@@ -8,10 +8,12 @@
 
 #include "HostState.h"
 #include "data/DataObject.h"
+#include "graph/DynamicAttributes.h"
 #include "graph/PlugPaths.h"
 #include "scene/Crc32.h"
 #include "scene/SceneRecord.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -91,6 +93,15 @@ public:
             if (!node || node->name() != stored.name || (!stored.parent.empty() && parent == nullptr)) {
                 reason = "the node \"" + stored.name + "\" of type \"" + stored.type + "\" cannot be made";
                 return false;
+            }
+            for (const StoredAttribute& attribute : stored.attributes) {
+                if (!std::isfinite(attribute.defaultValue) ||
+                    !addDynamicDouble(*node, attribute.longName, attribute.shortName,
+                                      attribute.defaultValue)) {
+                    reason =
+                        "the attribute \"" + stored.name + "." + attribute.longName + "\" cannot be made";
+                    return false;
+                }
             }
         }
         for (const StoredValue& value : record.values) {
