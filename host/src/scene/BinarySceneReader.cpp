@@ -10,6 +10,7 @@
 #include "data/DataObject.h"
 #include "graph/DynamicAttributes.h"
 #include "graph/PlugPaths.h"
+#include "graph/ValueAccess.h"
 #include "scene/Crc32.h"
 #include "scene/SceneRecord.h"
 
@@ -163,6 +164,12 @@ private:
         Slot* slot = isSpecific(path) && !isArrayPlug(path)
                          ? findSlot(node->slots(), node->nodeClass(), path, true)
                          : nullptr;
+        if (value.kind == StoredValue::Kind::Number && slot != nullptr &&
+            !numberFitsType(*path.attribute, givenNumber(*path.attribute, value.number))) {
+            reason = "the value of \"" + value.plug.node + "." + value.plug.attribute +
+                     "\" is not a finite number within its type's range";
+            return false;
+        }
         if (slot == nullptr || !store(*path.attribute, value, *slot)) {
             reason = reason.empty() ? "the value of \"" + value.plug.node + "." + value.plug.attribute +
                                           "\" does not fit"
@@ -170,6 +177,13 @@ private:
             return false;
         }
         return true;
+    }
+
+    // A stored number in the terms a user gives it to setAttr: times from ticks to the UI unit.
+    static double givenNumber(const Attribute& attribute, double stored) {
+        return attribute.unit == UnitKind::Time
+                   ? stored / static_cast<double>(MTime::ticksPerUnit(MTime::uiUnit()))
+                   : stored;
     }
 
     static bool kindFits(const Attribute& attribute, StoredValue::Kind kind) {
@@ -197,7 +211,8 @@ private:
         }
         switch (value.kind) {
         case StoredValue::Kind::Number:
-            slot.value.number = value.number;
+            writeNumber(slot.value, attribute,
+                        clampToLimits(attribute, givenNumber(attribute, value.number)));
             return true;
         case StoredValue::Kind::Text:
             slot.value.text = MString(value.text);
