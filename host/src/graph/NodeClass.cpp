@@ -161,8 +161,8 @@ std::string NodeClass::faults() const {
     }
     for (const Attribute* top : topLevel_) {
         if (top->parent != nullptr) {
-            text += "the attribute '" + top->longName + "' joined the compound '" + top->parent->longName +
-                    "', which was never added. ";
+            // The compound may be gone already: nothing but the child's link points to it.
+            text += "the attribute '" + top->longName + "' joined a compound that was never added. ";
         }
     }
     if (!text.empty()) {
