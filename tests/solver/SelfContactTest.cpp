@@ -141,7 +141,7 @@ TEST(SelfContact, AFullEntryArrayGrowsAndOnlyAFailedGrowthEndsTheWalks) {
     const int capacity = solver.blockEntryCapacity;
     // Growth by half would pass the largest int: the array refuses to grow without touching memory.
     std::fill(solver.force.begin(), solver.force.end(), 0.0);
-    solver.blockEntryCount = solver.blockEntryCapacity = INT_MAX / 3 * 2;
+    solver.blockEntryCount = solver.blockEntryCapacity = INT_MAX - 1;
     solver.CalcSelfContact();
     solver.blockEntryCount = count;
     solver.blockEntryCapacity = capacity;

@@ -110,7 +110,7 @@ TEST(FoldedSheet, LayersNeverCrossAndComeToRestOneRestDistanceApart) {
     // Away from the fold, the folded columns lie over the held ones at the pair rest distance, 0.15 L with
     // all factors 1: the thickness unit.
     const double rest = 0.15 * scene.solver.meanEdgeLength;
-    for (int column = kColumns - 3; column < kColumns; ++column) {
+    for (int column = (kColumns - 1) / 2 + 2; column < kColumns; ++column) {
         for (int row = 0; row < kRows; ++row) {
             const double* p = scene.position(scene.vertex(column, row));
             EXPECT_LT(p[0], 0.5 - 1.5 / (kColumns - 1)) << "folded over, column " << column;
