@@ -1,0 +1,21 @@
+// The data type, node types and commands the plug-in adds to the host, in registration order.
+#include "plugin/RegistrationTable.h"
+
+namespace weftrix {
+
+const std::vector<DataTypeRow>& dataTypeTable() {
+    static const std::vector<DataTypeRow> table{};
+    return table;
+}
+
+const std::vector<NodeTypeRow>& nodeTypeTable() {
+    static const std::vector<NodeTypeRow> table{};
+    return table;
+}
+
+const std::vector<CommandRow>& commandTable() {
+    static const std::vector<CommandRow> table{};
+    return table;
+}
+
+} // namespace weftrix
