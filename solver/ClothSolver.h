@@ -23,6 +23,7 @@
 #include "solver/SymmetricBlockProduct.h"
 #include "solver/collision/ColliderSet.h"
 #include "solver/collision/CollisionHandler.h"
+#include "solver/collision/CollisionRelations.h"
 #include "solver/collision/SelfCollisionDetector.h"
 #include "solver/wfInterrupt.h"
 
@@ -107,7 +108,8 @@ public:
 
     // Block-sparse system matrix. addBlock adds the block that couples rowVertex (block row) with colVertex
     // (block column), in the pair's static entry or in a new one; a block that cannot be stored (no memory,
-    // a vertex out of range) is dropped.
+    // a vertex out of range) is dropped. A new entry that the array cannot grow for sets
+    // blockEntryGrowthFailed, which stays set until its reader clears it.
     void addBlock(int rowVertex, int colVertex, const Matrix3& m);
     // Adds an element term's block into the entry it already knows and returns the entry index. An index
     // outside the entries in use is a programming error: asserted in debug builds, ignored otherwise.
@@ -219,6 +221,19 @@ public:
     void CalcAttachSpring();
     // The goal records, in order, each over its goal vertices in one parallel loop; diagonal blocks only.
     void CalcGoalForce();
+    // The proximity pairs of the step as repulsion springs, on the calling thread (pair blocks go through
+    // addBlock). Each unordered pair counts once; edge pairs tied by a short spring are left out.
+    void CalcSelfContact();
+    // One vertex-triangle or edge-edge repulsion term: damped with friction, or the stiffer pull-back
+    // spring without damping. Nothing when all four vertices are fully held.
+    void addVertexTriangleContact(int p, int t, const double (&w)[3], double r, bool damped);
+    void addEdgeEdgeContact(int e, int q, const double (&partnerWeights)[2], const double (&edgeWeights)[2],
+                            double r, bool damped);
+
+    // Whether the cloths of two elements may collide (relation tables; an element's cloth is the cloth of
+    // its first vertex). A table without the row or entry allows the pair.
+    bool selfVertexTriangleEnabled(int v, int t) const;
+    bool selfEdgeEdgeEnabled(int a, int b) const;
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -232,6 +247,9 @@ public:
 
     SelfCollisionDetector detector;
     CollisionHandler handler;
+    // Cloth versus collider and cloth versus cloth.
+    CollisionRelations colliderRelations;
+    CollisionRelations clothRelations;
 
     // Scratch lists of the self-contact term.
     std::unique_ptr<Array<unsigned>[]> vertexContactTriangles;
@@ -312,6 +330,7 @@ public:
     int blockEntryCount = 0;
     int blockEntryCapacity = 0;
     int staticBlockEntryCount = 0;
+    bool blockEntryGrowthFailed = false;
 
     // Changes whenever a static entry takes another pair, so that the static pattern is made again.
     int staticEntryGeneration = 0;
@@ -452,8 +471,12 @@ private:
 
     // Stages whose inputs the solver does not take yet: each does nothing until they exist.
     void UpdateContactState();
-    void CalcSelfContact();
     void CalcSolidContact();
+
+    // Stages of CalcSelfContact.
+    void addVertexTriangleContacts();
+    void listShortSprings();
+    void addEdgeEdgeContacts();
 
     // Stages of setMaterials.
     void distributeTriangleMaterials();

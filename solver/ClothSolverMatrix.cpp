@@ -41,6 +41,8 @@ void ClothSolver::addBlock(int rowVertex, int colVertex, const Matrix3& m) {
     const int entry = staticEntryFor(rowVertex, colVertex);
     if (entry >= 0) {
         addToEntry(blockEntries[entry], rowVertex, colVertex, m);
+    } else {
+        blockEntryGrowthFailed = true;
     }
 }
 
