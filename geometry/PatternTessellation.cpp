@@ -2,6 +2,7 @@
 // length, triangulated, lifted back into space with U and V per vertex.
 #include "geometry/wfDiscretizer.h"
 
+#include "geometry/NormalizedIfLong.h"
 #include "geometry/TriangulatePolygon.h"
 
 #include <maya/MFnNurbsCurve.h>
@@ -46,11 +47,7 @@ PanelFrame panelFrame(const MObjectArray& curves) {
     }
     for (std::size_t k = 0; k + 1 < tangents.size(); ++k)
         frame.normal += tangents[k] ^ tangents[k + 1];
-    const double squaredLength = frame.normal * frame.normal;
-    if (squaredLength > 1.0e-20) {
-        const double length = std::sqrt(squaredLength);
-        frame.normal = MVector(frame.normal.x / length, frame.normal.y / length, frame.normal.z / length);
-    }
+    frame.normal = normalizedIfLong(frame.normal);
     frame.axis1 = tangents[0];
     frame.axis2 = frame.normal ^ frame.axis1;
     clearTinyComponents(frame.normal);

@@ -1,6 +1,9 @@
 // The data type, node types and commands the plug-in adds to the host, in registration order.
 #include "plugin/RegistrationTable.h"
 
+#include "geometry/wfPattern.h"
+#include "geometry/wfSeam.h"
+
 namespace weftrix {
 
 const std::vector<DataTypeRow>& dataTypeTable() {
@@ -9,7 +12,12 @@ const std::vector<DataTypeRow>& dataTypeTable() {
 }
 
 const std::vector<NodeTypeRow>& nodeTypeTable() {
-    static const std::vector<NodeTypeRow> table{};
+    static const std::vector<NodeTypeRow> table{
+        {"wfPattern", wfPattern::id, wfPattern::creator, wfPattern::initialize, MPxNode::kLocatorNode,
+         "registerNode", 1},
+        {"wfSeamShape", wfSeam::id, wfSeam::creator, wfSeam::initialize, MPxNode::kLocatorNode,
+         "registerNode", 17},
+    };
     return table;
 }
 
