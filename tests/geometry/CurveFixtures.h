@@ -20,14 +20,14 @@ inline MObject polylineCurve(const std::vector<MPoint>& points) {
     return data;
 }
 
-// The four sides of the rectangle [0, width] x [0, height] in the plane z = 0, counter-clockwise from the
-// origin; `reverseSecond` runs the second side from its end to its start.
-inline MObjectArray rectangleCurves(double width, double height, bool reverseSecond = false) {
+// The four sides of the rectangle [0, width] x [0, height] in the plane z = `z`, counter-clockwise from
+// (0, 0); `reverseSecond` runs the second side from its end to its start.
+inline MObjectArray rectangleCurves(double width, double height, bool reverseSecond = false, double z = 0.0) {
     MObjectArray curves;
-    curves.append(polylineCurve({{0, 0, 0}, {width, 0, 0}}));
-    curves.append(reverseSecond ? polylineCurve({{width, height, 0}, {width, 0, 0}})
-                                : polylineCurve({{width, 0, 0}, {width, height, 0}}));
-    curves.append(polylineCurve({{width, height, 0}, {0, height, 0}}));
-    curves.append(polylineCurve({{0, height, 0}, {0, 0, 0}}));
+    curves.append(polylineCurve({{0, 0, z}, {width, 0, z}}));
+    curves.append(reverseSecond ? polylineCurve({{width, height, z}, {width, 0, z}})
+                                : polylineCurve({{width, 0, z}, {width, height, z}}));
+    curves.append(polylineCurve({{width, height, z}, {0, height, z}}));
+    curves.append(polylineCurve({{0, height, z}, {0, 0, z}}));
     return curves;
 }
