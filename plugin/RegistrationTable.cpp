@@ -14,9 +14,9 @@ const std::vector<DataTypeRow>& dataTypeTable() {
 const std::vector<NodeTypeRow>& nodeTypeTable() {
     static const std::vector<NodeTypeRow> table{
         {"wfPattern", wfPattern::id, wfPattern::creator, wfPattern::initialize, MPxNode::kLocatorNode,
-         "registerNode", 1},
+         "registerNode", 2},
         {"wfSeamShape", wfSeam::id, wfSeam::creator, wfSeam::initialize, MPxNode::kLocatorNode,
-         "registerNode", 17},
+         "registerNode", 18},
     };
     return table;
 }
