@@ -93,7 +93,8 @@ void expectOutlineKeptAndTrianglesCounterClockwise(const std::vector<double>& ou
                                                    const Triangulated& result) {
     ASSERT_TRUE(result.ok);
     ASSERT_GE(result.points.size(), outline.size());
-    EXPECT_EQ(0, std::memcmp(result.points.data(), outline.data(), outline.size() * sizeof(double)));
+    EXPECT_TRUE(outline.empty() ||
+                std::memcmp(result.points.data(), outline.data(), outline.size() * sizeof(double)) == 0);
     for (int t = 0; t < result.triangleCount(); ++t) {
         const int* corner = &result.triangles[3 * t];
         for (int i = 0; i < 3; ++i)
