@@ -1,10 +1,14 @@
 // The data type, node types and commands the plug-in adds to the host, in registration order.
 #include "plugin/RegistrationTable.h"
 
+#include "geometry/wfMeshData.h"
+
 namespace weftrix {
 
 const std::vector<DataTypeRow>& dataTypeTable() {
-    static const std::vector<DataTypeRow> table{};
+    static const std::vector<DataTypeRow> table{
+        {"wfMeshData", wfMeshData::id, wfMeshData::creator, MPxData::kGeometryData},
+    };
     return table;
 }
 
