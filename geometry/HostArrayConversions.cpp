@@ -81,7 +81,7 @@ void vectorToIntArray(const std::vector<int>& values, MIntArray& target) {
 void vectorToPointArray(const std::vector<double>& values, MPointArray& target) {
     target.clear();
     for (std::size_t i = 0; i + 3 <= values.size(); i += 3) {
-        target.append(MPoint(values[i], values[i + 1], values[i + 2], 1.0));
+        target.append(values[i], values[i + 1], values[i + 2], 1.0);
     }
 }
 

@@ -1,6 +1,7 @@
 // The data type, node types and commands the plug-in adds to the host, in registration order.
 #include "plugin/RegistrationTable.h"
 
+#include "geometry/wfConverter.h"
 #include "geometry/wfMeshData.h"
 
 namespace weftrix {
@@ -13,7 +14,10 @@ const std::vector<DataTypeRow>& dataTypeTable() {
 }
 
 const std::vector<NodeTypeRow>& nodeTypeTable() {
-    static const std::vector<NodeTypeRow> table{};
+    static const std::vector<NodeTypeRow> table{
+        {"wfConverter", wfConverter::id, wfConverter::creator, wfConverter::initialize, MPxNode::kDependNode,
+         "registerNode", 6},
+    };
     return table;
 }
 
