@@ -3,6 +3,7 @@
 
 #include "geometry/wfConverter.h"
 #include "geometry/wfMeshData.h"
+#include "geometry/wfTriangulate.h"
 
 namespace weftrix {
 
@@ -17,6 +18,8 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
     static const std::vector<NodeTypeRow> table{
         {"wfConverter", wfConverter::id, wfConverter::creator, wfConverter::initialize, MPxNode::kDependNode,
          "registerNode", 6},
+        {"wfTriangulate", wfTriangulate::id, wfTriangulate::creator, wfTriangulate::initialize,
+         MPxNode::kDependNode, "registerNode", 16},
     };
     return table;
 }
