@@ -6,6 +6,8 @@
 #include "geometry/TriangleTopology.h"
 #include "geometry/wfMeshData.h"
 
+#include "geometry/NodeSetup.h"
+
 #include <maya/MDataBlock.h>
 #include <maya/MFloatArray.h>
 #include <maya/MFnMesh.h>
@@ -73,11 +75,6 @@ int chooseRestShapeMode(const MeshGeometry& record, bool metricFromUVs, bool kee
     return keepWrinkles ? 3 : 4;
 }
 
-MStatus report(const MStatus& status, const MString& nodeName, const char* text) {
-    MGlobal::displayError(nodeName + text);
-    return status;
-}
-
 } // namespace
 
 void* wfConverter::creator() {
@@ -109,21 +106,11 @@ MStatus wfConverter::initialize() {
         return status;
     }
     typed.setWritable(false);
-    for (const MObject* attribute : {&preserveWrinkle, &metricFromUV, &input, &output}) {
-        status = addAttribute(*attribute);
-        if (!status) {
-            status.perror("addAttribute");
-            return status;
-        }
+    status = addAttributesInOrder({&preserveWrinkle, &metricFromUV, &input, &output});
+    if (!status) {
+        return status;
     }
-    for (const MObject* cause : {&input, &preserveWrinkle, &metricFromUV}) {
-        status = attributeAffects(*cause, output);
-        if (!status) {
-            status.perror("attributeAffects");
-            return status;
-        }
-    }
-    return MS::kSuccess;
+    return declareAffects({&input, &preserveWrinkle, &metricFromUV}, output);
 }
 
 MStatus wfConverter::compute(const MPlug& plug, MDataBlock& block) {
@@ -134,22 +121,22 @@ MStatus wfConverter::compute(const MPlug& plug, MDataBlock& block) {
     MStatus status;
     MDataHandle inputHandle = block.inputValue(input, &status);
     if (!status) {
-        return report(status, nodeName, ": ERROR in getting input mesh");
+        return reportNodeError(status, nodeName, ": ERROR in getting input mesh");
     }
     const MObject mesh = inputHandle.asMesh();
     MDataHandle outputHandle = block.outputValue(output, &status);
     if (!status) {
-        return report(status, nodeName, ": Error in getting data handle");
+        return reportNodeError(status, nodeName, ": Error in getting data handle");
     }
     MFnPluginData dataFn;
     const MObject data = dataFn.create(wfMeshData::id, &status);
     if (!status) {
-        return report(status, nodeName, ": Error in creating weftrix mesh data");
+        return reportNodeError(status, nodeName, ": Error in creating weftrix mesh data");
     }
     auto* meshData = static_cast<wfMeshData*>(dataFn.data(&status));
     if (!status || meshData == nullptr) {
-        return report(status ? MStatus(MS::kFailure) : status, nodeName,
-                      ": Error in getting weftrix mesh data");
+        return reportNodeError(status ? MStatus(MS::kFailure) : status, nodeName,
+                               ": Error in getting weftrix mesh data");
     }
     MeshGeometry& record = *meshData->geometry;
     buildMeshGeometry(mesh, record);
@@ -160,7 +147,7 @@ MStatus wfConverter::compute(const MPlug& plug, MDataBlock& block) {
     outputHandle.set(data);
     status = block.setClean(plug);
     if (!status) {
-        return report(status, nodeName, ": Error in cleaning output plug");
+        return reportNodeError(status, nodeName, ": Error in cleaning output plug");
     }
     return MS::kSuccess;
 }

@@ -2,6 +2,7 @@
 #include "geometry/wfTriangulate.h"
 
 #include "geometry/HostArrayConversions.h"
+#include "geometry/NodeSetup.h"
 #include "geometry/PolygonTriangles.h"
 
 #include <maya/MDataBlock.h>
@@ -28,18 +29,11 @@ MStatus wfTriangulate::initialize() {
     output = typed.create("output", "out", MFnData::kMesh);
     typed.setWritable(false);
     typed.setStorable(false);
-    for (const MObject* attribute : {&input, &output}) {
-        const MStatus status = addAttribute(*attribute);
-        if (!status) {
-            status.perror("addAttribute");
-            return status;
-        }
-    }
-    const MStatus status = attributeAffects(input, output);
+    const MStatus status = addAttributesInOrder({&input, &output});
     if (!status) {
-        status.perror("attributeAffects");
+        return status;
     }
-    return status;
+    return declareAffects({&input}, output);
 }
 
 void wfTriangulate::rebuild(const MObject& mesh, const MIntArray& polygonVertices) {

@@ -3,6 +3,7 @@
 
 #include "geometry/wfConverter.h"
 #include "geometry/wfMeshData.h"
+#include "geometry/wfRoundedExtrude.h"
 #include "geometry/wfTriangulate.h"
 
 namespace weftrix {
@@ -20,6 +21,8 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
          "registerNode", 6},
         {"wfTriangulate", wfTriangulate::id, wfTriangulate::creator, wfTriangulate::initialize,
          MPxNode::kDependNode, "registerNode", 16},
+        {"wfRoundedExtrude", wfRoundedExtrude::id, wfRoundedExtrude::creator, wfRoundedExtrude::initialize,
+         MPxNode::kDependNode, "registerNode", 23},
     };
     return table;
 }
