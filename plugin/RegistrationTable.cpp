@@ -3,6 +3,7 @@
 
 #include "geometry/wfConverter.h"
 #include "geometry/wfMeshData.h"
+#include "geometry/wfMeshMixer.h"
 #include "geometry/wfRoundedExtrude.h"
 #include "geometry/wfTriangulate.h"
 
@@ -21,6 +22,8 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
          "registerNode", 6},
         {"wfTriangulate", wfTriangulate::id, wfTriangulate::creator, wfTriangulate::initialize,
          MPxNode::kDependNode, "registerNode", 16},
+        {"wfMeshMixer", wfMeshMixer::id, wfMeshMixer::creator, wfMeshMixer::initialize, MPxNode::kDependNode,
+         "registerNode", 19},
         {"wfRoundedExtrude", wfRoundedExtrude::id, wfRoundedExtrude::creator, wfRoundedExtrude::initialize,
          MPxNode::kDependNode, "registerNode", 23},
     };
