@@ -30,3 +30,18 @@ MStatus reportNodeError(const MStatus& status, const MString& nodeName, const ch
     MGlobal::displayError(nodeName + text);
     return status;
 }
+
+MStatus setOutputAndClean(MDataBlock& block, const MPlug& plug, const MObject& attribute, const MObject& data,
+                          const MString& nodeName) {
+    MStatus status;
+    MDataHandle outputHandle = block.outputValue(attribute, &status);
+    if (!status) {
+        return reportNodeError(status, nodeName, ": Error in getting data handle");
+    }
+    outputHandle.set(data);
+    status = block.setClean(plug);
+    if (!status) {
+        return reportNodeError(status, nodeName, ": Error in cleaning output plug");
+    }
+    return MS::kSuccess;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <maya/MDataBlock.h>
 #include <maya/MObject.h>
+#include <maya/MPlug.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 
@@ -14,3 +16,7 @@ MStatus addAttributesInOrder(std::initializer_list<const MObject*> attributes);
 MStatus declareAffects(std::initializer_list<const MObject*> causes, const MObject& affected);
 // Shows the node's name followed by the text as an error and hands the status back.
 MStatus reportNodeError(const MStatus& status, const MString& nodeName, const char* text);
+// Puts the data into the output handle of `attribute` and marks `plug` clean, reporting a failure of
+// either step after the node's name (": Error in getting data handle", ": Error in cleaning output plug").
+MStatus setOutputAndClean(MDataBlock& block, const MPlug& plug, const MObject& attribute, const MObject& data,
+                          const MString& nodeName);

@@ -137,17 +137,7 @@ MStatus wfMeshMixer::compute(const MPlug& plug, MDataBlock& block) {
     vectorToPointArray(blendPositions(inputs, vertexCount), blended);
     MFnMesh(output).setPoints(blended, MSpace::kObject);
 
-    MStatus status;
-    MDataHandle outputHandle = block.outputValue(outMesh, &status);
-    if (!status) {
-        return reportNodeError(status, nodeName, ": Error in getting data handle");
-    }
-    outputHandle.set(output);
-    status = block.setClean(plug);
-    if (!status) {
-        return reportNodeError(status, nodeName, ": Error in cleaning output plug");
-    }
-    return MS::kSuccess;
+    return setOutputAndClean(block, plug, outMesh, output, nodeName);
 }
 
 MStatus wfMeshMixer::setDependentsDirty(const MPlug& plug, MPlugArray& affected) {

@@ -63,17 +63,7 @@ MStatus wfRoundedExtrude::compute(const MPlug& plug, MDataBlock& block) {
         return reportNodeError(MS::kFailure, nodeName, ": null input mesh");
     }
     buildRoundedExtrusion(thickness, segments, mesh, data);
-    MStatus status;
-    MDataHandle outputHandle = block.outputValue(outMesh, &status);
-    if (!status) {
-        return reportNodeError(status, nodeName, ": Error in getting data handle");
-    }
-    outputHandle.set(data);
-    status = block.setClean(plug);
-    if (!status) {
-        return reportNodeError(status, nodeName, ": Error in cleaning output plug");
-    }
-    return MS::kSuccess;
+    return setOutputAndClean(block, plug, outMesh, data, nodeName);
 }
 
 int wfRoundedExtrude::findBoundaryLoops(const MObject& mesh, std::vector<std::vector<int>>& loops) {
