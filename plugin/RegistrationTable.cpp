@@ -1,13 +1,20 @@
 // The data type, node types and commands the plug-in adds to the host, in registration order.
 #include "plugin/RegistrationTable.h"
 
+#include "geometry/wfConverter.h"
+#include "geometry/wfMeshData.h"
+#include "geometry/wfMeshMixer.h"
 #include "geometry/wfPattern.h"
+#include "geometry/wfRoundedExtrude.h"
 #include "geometry/wfSeam.h"
+#include "geometry/wfTriangulate.h"
 
 namespace weftrix {
 
 const std::vector<DataTypeRow>& dataTypeTable() {
-    static const std::vector<DataTypeRow> table{};
+    static const std::vector<DataTypeRow> table{
+        {"wfMeshData", wfMeshData::id, wfMeshData::creator, MPxData::kGeometryData},
+    };
     return table;
 }
 
@@ -15,8 +22,16 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
     static const std::vector<NodeTypeRow> table{
         {"wfPattern", wfPattern::id, wfPattern::creator, wfPattern::initialize, MPxNode::kLocatorNode,
          "registerNode", 2},
+        {"wfConverter", wfConverter::id, wfConverter::creator, wfConverter::initialize, MPxNode::kDependNode,
+         "registerNode", 6},
         {"wfSeamShape", wfSeam::id, wfSeam::creator, wfSeam::initialize, MPxNode::kLocatorNode,
          "registerNode", 18},
+        {"wfTriangulate", wfTriangulate::id, wfTriangulate::creator, wfTriangulate::initialize,
+         MPxNode::kDependNode, "registerNode", 16},
+        {"wfMeshMixer", wfMeshMixer::id, wfMeshMixer::creator, wfMeshMixer::initialize, MPxNode::kDependNode,
+         "registerNode", 19},
+        {"wfRoundedExtrude", wfRoundedExtrude::id, wfRoundedExtrude::creator, wfRoundedExtrude::initialize,
+         MPxNode::kDependNode, "registerNode", 23},
     };
     return table;
 }
