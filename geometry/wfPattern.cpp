@@ -1,8 +1,8 @@
 // The pattern locator's attributes and its loop ordering of the boundary curves.
 #include "geometry/wfPattern.h"
 
-#include "geometry/AttributeSetup.h"
 #include "geometry/CurveLoop.h"
+#include "geometry/NodeSetup.h"
 #include "geometry/StraightCurve.h"
 
 #include <maya/MDataBlock.h>
@@ -91,16 +91,11 @@ MStatus wfPattern::initialize() {
     message.setReadable(false);
     message.setStorable(false);
 
-    const MStatus added = addAttributes(
-        {inputCurve, output, resolutionScale, uvAngle, uScale, vScale, flipNormal, materialProperty});
+    const MStatus added = addAttributesInOrder(
+        {&inputCurve, &output, &resolutionScale, &uvAngle, &uScale, &vScale, &flipNormal, &materialProperty});
     if (!added)
         return added;
-    return declareAffects({{inputCurve, output},
-                           {resolutionScale, output},
-                           {uvAngle, output},
-                           {uScale, output},
-                           {vScale, output},
-                           {flipNormal, output}});
+    return declareAffects({&inputCurve, &resolutionScale, &uvAngle, &uScale, &vScale, &flipNormal}, output);
 }
 
 MStatus wfPattern::compute(const MPlug& plug, MDataBlock& block) {

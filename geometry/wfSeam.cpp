@@ -1,7 +1,7 @@
 // The seam locator's attributes; its output carries the crease angle.
 #include "geometry/wfSeam.h"
 
-#include "geometry/AttributeSetup.h"
+#include "geometry/NodeSetup.h"
 
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
@@ -31,11 +31,11 @@ MStatus wfSeam::initialize() {
     output = numeric.create("output", "out", MFnNumericData::kDouble, 0.0);
     numeric.setWritable(false);
     numeric.setStorable(false);
-    const MStatus added = addAttributes({inputCurve1, inputCurve2, creaseAngle, invertSeamDirection, output});
+    const MStatus added =
+        addAttributesInOrder({&inputCurve1, &inputCurve2, &creaseAngle, &invertSeamDirection, &output});
     if (!added)
         return added;
-    return declareAffects(
-        {{inputCurve1, output}, {inputCurve2, output}, {creaseAngle, output}, {invertSeamDirection, output}});
+    return declareAffects({&inputCurve1, &inputCurve2, &creaseAngle, &invertSeamDirection}, output);
 }
 
 MStatus wfSeam::compute(const MPlug& plug, MDataBlock& block) {
