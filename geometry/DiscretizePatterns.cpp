@@ -76,9 +76,8 @@ void publishCurves(const std::vector<PatternInput>& patterns, const wfStitcher& 
             names.insert(names.end(), pattern.curveNames.begin(), pattern.curveNames.end());
     for (int k = 0; k < garment.curveCount; ++k) {
         const MPlug element = curveInfo.elementByLogicalIndex(static_cast<unsigned>(k));
-        // The children in their order: curveName, curveVertices.
-        MPlug name = element.child(0);
-        MPlug vertices = element.child(1);
+        MPlug name = element.child(wfDiscretizer::curveName);
+        MPlug vertices = element.child(wfDiscretizer::curveVertices);
         name.setValue(k < static_cast<int>(names.size()) ? names[k] : MString());
         const std::vector<int>& ids = garment.curveVertices[k];
         vertices.setValue(MFnIntArrayData().create(MIntArray(ids.data(), static_cast<unsigned>(ids.size()))));

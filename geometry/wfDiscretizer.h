@@ -38,7 +38,8 @@ public:
 
     // The whole discretization: reads the patterns and seams connected to the three plugs, tessellates,
     // sews and fills `meshGeometry`; publishes the curves on `curveInfo`. Failure when no pattern can be
-    // used or a panel cannot be triangulated; then neither the record nor `curveInfo` is written.
+    // used, a curve's point count passes kMaxCurvePoints or a panel cannot be triangulated; then neither
+    // the record nor `curveInfo` is written.
     static MStatus discretizePatterns(const MPlug& patterns, const MPlug& seams, MPlug& curveInfo,
                                       int resolution, MeshGeometry& meshGeometry,
                                       bool compatibleTessellation);

@@ -2,6 +2,7 @@
 #include "plugin/RegistrationTable.h"
 
 #include "geometry/wfConverter.h"
+#include "geometry/wfDiscretizer.h"
 #include "geometry/wfMeshData.h"
 #include "geometry/wfMeshMixer.h"
 #include "geometry/wfPattern.h"
@@ -20,6 +21,8 @@ const std::vector<DataTypeRow>& dataTypeTable() {
 
 const std::vector<NodeTypeRow>& nodeTypeTable() {
     static const std::vector<NodeTypeRow> table{
+        {"wfDiscretizer", wfDiscretizer::id, wfDiscretizer::creator, wfDiscretizer::initialize,
+         MPxNode::kDependNode, "registerNode", 1},
         {"wfPattern", wfPattern::id, wfPattern::creator, wfPattern::initialize, MPxNode::kLocatorNode,
          "registerNode", 2},
         {"wfConverter", wfConverter::id, wfConverter::creator, wfConverter::initialize, MPxNode::kDependNode,
