@@ -11,4 +11,6 @@ double secondsOfUtcDay(std::chrono::system_clock::time_point instant) {
            static_cast<double>(clock.subseconds().count()) * 0.001;
 }
 
-double wallClockSeconds() { return secondsOfUtcDay(std::chrono::system_clock::now()); }
+double wallClockSeconds() {
+    return secondsOfUtcDay(std::chrono::system_clock::now());
+}
