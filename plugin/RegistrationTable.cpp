@@ -1,6 +1,13 @@
 // The data type, node types and commands the plug-in adds to the host, in registration order.
 #include "plugin/RegistrationTable.h"
 
+#include "nodes/constraints/wfAttachSpring.h"
+#include "nodes/constraints/wfCollider.h"
+#include "nodes/constraints/wfCollisionRelation.h"
+#include "nodes/constraints/wfFieldFilter.h"
+#include "nodes/constraints/wfSpring.h"
+#include "nodes/constraints/wfTransformKinematics.h"
+
 namespace weftrix {
 
 const std::vector<DataTypeRow>& dataTypeTable() {
@@ -9,7 +16,20 @@ const std::vector<DataTypeRow>& dataTypeTable() {
 }
 
 const std::vector<NodeTypeRow>& nodeTypeTable() {
-    static const std::vector<NodeTypeRow> table{};
+    static const std::vector<NodeTypeRow> table{
+        {"wfColliderShape", wfCollider::id, wfCollider::creator, wfCollider::initialize,
+         MPxNode::kLocatorNode, "registerNode", 5},
+        {"wfFieldFilterShape", wfFieldFilter::id, wfFieldFilter::creator, wfFieldFilter::initialize,
+         MPxNode::kLocatorNode, "registerNode", 11},
+        {"wfSpringShape", wfSpring::id, wfSpring::creator, wfSpring::initialize, MPxNode::kLocatorNode,
+         "registerNode", 14},
+        {"wfAttachSpringShape", wfAttachSpring::id, wfAttachSpring::creator, wfAttachSpring::initialize,
+         MPxNode::kLocatorNode, "registerNode", 15},
+        {"wfCollisionRelation", wfCollisionRelation::id, wfCollisionRelation::creator,
+         wfCollisionRelation::initialize, MPxNode::kDependNode, "registerNode", 17},
+        {"wfTransformKinematics", wfTransformKinematics::id, wfTransformKinematics::creator,
+         wfTransformKinematics::initialize, MPxNode::kDependNode, "registerNode", 22},
+    };
     return table;
 }
 
