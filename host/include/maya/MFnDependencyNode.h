@@ -29,10 +29,12 @@ public:
     // The plug-in's object of the node; null for the host's own node types.
     MPxNode* userNode(MStatus* status = nullptr) const;
 
-    // By long or short name, or by alias.
-    MPlug findPlug(const MString& attributeName, bool wantNetworkedPlug = true,
-                   MStatus* status = nullptr) const;
-    MPlug findPlug(const MObject& attribute, bool wantNetworkedPlug = true, MStatus* status = nullptr) const;
+    // By long or short name, or by alias; a name the node does not have sets the status to failure. The
+    // forms with `wantNetworkedPlug` take it without a default, so that a status pointer never binds to it.
+    MPlug findPlug(const MString& attributeName, MStatus* status = nullptr) const;
+    MPlug findPlug(const MString& attributeName, bool wantNetworkedPlug, MStatus* status = nullptr) const;
+    MPlug findPlug(const MObject& attribute, MStatus* status = nullptr) const;
+    MPlug findPlug(const MObject& attribute, bool wantNetworkedPlug, MStatus* status = nullptr) const;
     MObject attribute(const MString& attributeName, MStatus* status = nullptr) const;
     unsigned attributeCount(MStatus* status = nullptr) const;
     MObject attribute(unsigned index, MStatus* status = nullptr) const;

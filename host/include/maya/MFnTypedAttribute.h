@@ -15,7 +15,10 @@ public:
     MFn::Type type() const override { return MFn::kTypedAttribute; }
 
     MObject create(const MString& longName, const MString& shortName, MFnData::Type type,
-                   const MObject& defaultData = MObject::kNullObj, MStatus* status = nullptr);
+                   MStatus* status = nullptr);
+    // The default data has no default here, so that a call with the type alone takes the form above.
+    MObject create(const MString& longName, const MString& shortName, MFnData::Type type,
+                   const MObject& defaultData, MStatus* status = nullptr);
     MObject create(const MString& longName, const MString& shortName, const MTypeId& pluginDataId,
                    const MObject& defaultData = MObject::kNullObj, MStatus* status = nullptr);
     MFnData::Type attrType(MStatus* status = nullptr) const;

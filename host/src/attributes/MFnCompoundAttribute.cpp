@@ -1,7 +1,10 @@
 #include <maya/MFnCompoundAttribute.h>
 
+#include "HostState.h"
 #include "attributes/NewAttribute.h"
 #include "values/StatusOut.h"
+
+#include <algorithm>
 
 using wfhost::Attribute;
 using wfhost::setStatus;
@@ -16,12 +19,26 @@ MObject MFnCompoundAttribute::create(const MString& longName, const MString& sho
     return adopt(attribute);
 }
 
+namespace {
+
+// A child may already be a top-level attribute of the node type being initialized: node types often add
+// each child before the compound. It moves under the compound when the compound is added. An attribute
+// placed in any other type, or under another compound, stays where it is.
+bool freeToAdopt(const Attribute& child) {
+    const wfhost::NodeClass* initializing = wfhost::HostState::get().types.initializing();
+    return child.parent == nullptr && !child.basePlacement &&
+           std::all_of(child.placements.begin(), child.placements.end(),
+                       [&](const auto& placement) { return placement.nodeClass == initializing; });
+}
+
+} // namespace
+
 MStatus MFnCompoundAttribute::addChild(const MObject& child) {
     Attribute* self = attribute();
     auto childAttribute = wfhost::sharedAs<Attribute>(child);
     if (self == nullptr || !childAttribute || childAttribute.get() == self ||
-        childAttribute->parent != nullptr || !childAttribute->placements.empty() ||
-        childAttribute->basePlacement || !self->placements.empty()) {
+        childAttribute->isAncestorOf(*self) || !freeToAdopt(*childAttribute) || !self->placements.empty() ||
+        self->basePlacement) {
         return MS::kFailure;
     }
     self->children.push_back(childAttribute);

@@ -7,6 +7,11 @@ using wfhost::AttributeKind;
 using wfhost::setStatus;
 
 MObject MFnTypedAttribute::create(const MString& longName, const MString& shortName, MFnData::Type type,
+                                  MStatus* status) {
+    return create(longName, shortName, type, MObject::kNullObj, status);
+}
+
+MObject MFnTypedAttribute::create(const MString& longName, const MString& shortName, MFnData::Type type,
                                   const MObject& defaultData, MStatus* status) {
     auto attribute = wfhost::newAttribute(longName, shortName, AttributeKind::Typed);
     if (!attribute || type == MFnData::kInvalid || type >= MFnData::kLast) {

@@ -42,6 +42,18 @@ void Evaluator::closeSession(ContextSession* session) {
     std::erase_if(sessions_, [&](const auto& open) { return open.get() == session; });
 }
 
+void Evaluator::releaseSession(ContextSession* session) {
+    if (computing_.empty()) {
+        closeSession(session);
+    } else {
+        computing_.back().heldSessions.push_back(session);
+    }
+}
+
+const Block* Evaluator::computeBlockOf(const Node& node) const {
+    return !computing_.empty() && computing_.back().block.node == &node ? &computing_.back().block : nullptr;
+}
+
 Slot* Evaluator::pull(Node& node, const PlugPath& path, const Block& block, MStatus* status) {
     setStatus(status, MS::kSuccess);
     const NodeClass& nodeClass = node.nodeClass();
@@ -160,7 +172,14 @@ MStatus Evaluator::runCompute(Node& node, const PlugPath& path, const Block& blo
     Block current = block;
     MDataBlock data(&current);
     const MPlug plug(std::static_pointer_cast<Node>(node.shared_from_this()), path);
-    return node.user()->compute(plug, data);
+    computing_.push_back({block, {}});
+    const MStatus result = node.user()->compute(plug, data);
+    const std::vector<ContextSession*> held = std::move(computing_.back().heldSessions);
+    computing_.pop_back();
+    for (ContextSession* session : held) {
+        closeSession(session);
+    }
+    return result;
 }
 
 void Evaluator::copyInto(Slot& destination, const Attribute& destinationAttribute, bool destinationIsArray,

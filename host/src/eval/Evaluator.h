@@ -28,8 +28,13 @@ public:
     // that session, so nested reads see one consistent set of values.
     ContextSession* openSession(const MTime& time);
     void closeSession(ContextSession* session);
+    // Closes a session that a read opened; inside a compute, only once that compute returns, so that
+    // several reads at one other time within one compute share one evaluation of each node.
+    void releaseSession(ContextSession* session);
 
     bool insideCompute() const { return !inProgress_.empty(); }
+    // The block of the compute that runs now when it computes this node, else null.
+    const Block* computeBlockOf(const Node& node) const;
 
 private:
     struct Request {
@@ -51,7 +56,13 @@ private:
                   const Slot& source, const Attribute& sourceAttribute, bool sourceIsArray);
     void warnCycle(const Node& node, const PlugPath& path) const;
 
+    struct ComputeFrame {
+        Block block;
+        std::vector<ContextSession*> heldSessions;
+    };
+
     std::vector<Request> inProgress_;
+    std::vector<ComputeFrame> computing_;
     std::vector<std::unique_ptr<ContextSession>> sessions_;
 };
 

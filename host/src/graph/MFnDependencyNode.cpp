@@ -71,6 +71,14 @@ MPxNode* MFnDependencyNode::userNode(MStatus* status) const {
     return plugIn ? node->user() : nullptr;
 }
 
+MPlug MFnDependencyNode::findPlug(const MString& attributeName, MStatus* status) const {
+    return findPlug(attributeName, true, status);
+}
+
+MPlug MFnDependencyNode::findPlug(const MObject& attribute, MStatus* status) const {
+    return findPlug(attribute, true, status);
+}
+
 MPlug MFnDependencyNode::findPlug(const MString& attributeName, bool, MStatus* status) const {
     Node* node = hostNode();
     if (node != nullptr) {

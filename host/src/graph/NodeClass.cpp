@@ -18,6 +18,14 @@ bool nestsTooDeep(const Attribute& attribute) {
                        [](const auto& child) { return nestsTooDeep(*child); });
 }
 
+bool hasEmptyCompound(const Attribute& attribute) {
+    if (attribute.kind == AttributeKind::Compound && attribute.children.empty()) {
+        return true;
+    }
+    return std::any_of(attribute.children.begin(), attribute.children.end(),
+                       [](const auto& child) { return hasEmptyCompound(*child); });
+}
+
 void collectNames(const Attribute& attribute, std::vector<const std::string*>& names) {
     names.push_back(&attribute.longName);
     if (attribute.shortName != attribute.longName) {
@@ -41,6 +49,12 @@ MStatus NodeClass::addAttribute(const std::shared_ptr<Attribute>& attribute) {
     if (!attribute || attribute->parent != nullptr || contains(*attribute)) {
         return MS::kFailure;
     }
+    if (hasEmptyCompound(*attribute)) {
+        // A compound without children would connect and never compute; the type is refused at the end
+        // of initialize even when its initialize goes on.
+        emptyCompounds_.push_back(attribute->longName);
+        return MS::kFailure;
+    }
     attribute->arrayDepth = attribute->flags.array ? 1 : 0;
     attribute->adoptChildren();
     if (nestsTooDeep(*attribute)) {
@@ -49,13 +63,78 @@ MStatus NodeClass::addAttribute(const std::shared_ptr<Attribute>& attribute) {
     std::vector<const std::string*> names;
     collectNames(*attribute, names);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i]->empty() || byName_.count(*names[i]) != 0 ||
+        if (names[i]->empty() || nameTakenOutside(*names[i], *attribute) ||
             std::count_if(names.begin(), names.begin() + i,
                           [&](const auto* other) { return *other == *names[i]; })) {
             return MS::kFailure;
         }
     }
+    withdrawAdoptedBy(*attribute);
     return place(attribute, true);
+}
+
+bool NodeClass::nameTakenOutside(const std::string& name, const Attribute& attribute) const {
+    const auto found = byName_.find(name);
+    return found != byName_.end() && !attribute.isAncestorOf(*found->second);
+}
+
+void NodeClass::withdrawAdoptedBy(const Attribute& compound) {
+    const bool adoptsAny = std::any_of(topLevel_.begin(), topLevel_.end(),
+                                       [&](const Attribute* top) { return compound.isAncestorOf(*top); });
+    if (!adoptsAny) {
+        return;
+    }
+    // Rebuild the placements from the remaining top-level attributes in their order; ids only ever move
+    // down, and base attributes come first, so theirs stay put.
+    std::vector<std::pair<const Attribute*, const Attribute*>> affects;
+    std::vector<const Attribute*> targets;
+    for (const Attribute* attribute : attributes_) {
+        for (const Attribute* affected : affects_[idOf(*attribute)]) {
+            affects.emplace_back(attribute, affected);
+        }
+        if (affectedTarget_[idOf(*attribute)]) {
+            targets.push_back(attribute);
+        }
+    }
+    std::vector<std::shared_ptr<Attribute>> tops;
+    for (const auto& owned : owned_) {
+        std::erase_if(owned->placements, [&](const auto& placement) { return placement.nodeClass == this; });
+        if (owned->parent == nullptr) {
+            tops.push_back(owned);
+        }
+    }
+    owned_.clear();
+    attributes_.clear();
+    topLevel_.clear();
+    byName_.clear();
+    affects_.clear();
+    affectedTarget_.clear();
+    for (const auto& top : tops) {
+        place(top, true);
+    }
+    for (const auto& [whenChanges, isAffected] : affects) {
+        addAffects(*whenChanges, *isAffected);
+    }
+    for (const Attribute* target : targets) {
+        affectedTarget_[idOf(*target)] = true;
+    }
+}
+
+std::string NodeClass::faults() const {
+    std::string text;
+    for (const std::string& name : emptyCompounds_) {
+        text += "the compound attribute '" + name + "' has no children. ";
+    }
+    for (const Attribute* top : topLevel_) {
+        if (top->parent != nullptr) {
+            text += "the attribute '" + top->longName + "' joined the compound '" + top->parent->longName +
+                    "', which was never added. ";
+        }
+    }
+    if (!text.empty()) {
+        text.pop_back();
+    }
+    return text;
 }
 
 MStatus NodeClass::place(const std::shared_ptr<Attribute>& attribute, bool topLevel) {

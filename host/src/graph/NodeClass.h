@@ -36,9 +36,13 @@ public:
     // Takes this type's placements off its attributes, which may outlive it in a plug-in's statics.
     ~NodeClass();
 
-    // Adds a top-level attribute with its children; refused when a long or short name is taken or when it
-    // nests arrays deeper than the host supports.
+    // Adds a top-level attribute with its children; refused when a long or short name is taken, when it
+    // nests arrays deeper than the host supports, or when it is a compound without children. Children that
+    // were added on their own before they joined the compound move under it, keeping their affects.
     MStatus addAttribute(const std::shared_ptr<Attribute>& attribute);
+    // What initialize got wrong in a way that leaves the type unusable: a compound refused for having no
+    // children, an attribute that joined a compound which never joined the type. Empty when all is well.
+    std::string faults() const;
     MStatus addAffects(const Attribute& whenChanges, const Attribute& isAffected);
     // Makes an attribute computed although nothing affects it (the time node's output).
     void markDriven(const Attribute& attribute);
@@ -59,6 +63,9 @@ public:
 
 private:
     MStatus place(const std::shared_ptr<Attribute>& attribute, bool topLevel);
+    // Takes out the top-level attributes that now lie under `compound`, renumbering the rest.
+    void withdrawAdoptedBy(const Attribute& compound);
+    bool nameTakenOutside(const std::string& name, const Attribute& attribute) const;
 
     std::vector<std::shared_ptr<Attribute>> owned_;
     std::vector<Attribute*> attributes_;
@@ -68,6 +75,7 @@ private:
     std::vector<bool> affectedTarget_;
     std::vector<bool> computed_;
     std::vector<const Attribute*> timeDriven_;
+    std::vector<std::string> emptyCompounds_;
 };
 
 } // namespace wfhost

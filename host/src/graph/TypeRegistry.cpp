@@ -2,6 +2,8 @@
 
 #include "graph/BaseAttributes.h"
 
+#include <maya/MGlobal.h>
+
 #include <algorithm>
 
 namespace wfhost {
@@ -18,6 +20,11 @@ MStatus TypeRegistry::registerNode(std::shared_ptr<NodeClass> nodeClass,
     initializing_ = nullptr;
     if (!status) {
         return status;
+    }
+    if (const std::string faults = nodeClass->faults(); !faults.empty()) {
+        MGlobal::displayError(
+            MString(("Cannot register the node type \"" + nodeClass->typeName + "\": " + faults).c_str()));
+        return MS::kFailure;
     }
     nodeClass->finish();
     nodes_.push_back(std::move(nodeClass));

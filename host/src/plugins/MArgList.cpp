@@ -82,6 +82,24 @@ bool MArgList::asBool(unsigned index, MStatus* status) const {
     return number.value_or(0.0) != 0.0;
 }
 
+MStatus MArgList::get(unsigned index, int& value) const {
+    MStatus status;
+    const int read = asInt(index, &status);
+    if (status) {
+        value = read;
+    }
+    return status;
+}
+
+MStatus MArgList::get(unsigned index, MString& value) const {
+    MStatus status;
+    MString read = asString(index, &status);
+    if (status) {
+        value = read;
+    }
+    return status;
+}
+
 MStringArray MArgList::asStringArray(unsigned& index, MStatus* status) const {
     if (index >= arguments_.size() || !std::holds_alternative<MStringArray>(arguments_[index])) {
         setStatus(status, MS::kInvalidParameter);

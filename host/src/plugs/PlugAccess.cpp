@@ -21,7 +21,7 @@ MStatus readPlug(const MPlug& plug, const MDGContext& context, const std::functi
         read(*slot);
     }
     if (session != nullptr) {
-        evaluator.closeSession(session);
+        evaluator.releaseSession(session);
     }
     return slot != nullptr ? status : MStatus(MS::kInvalidParameter);
 }
@@ -31,16 +31,23 @@ MStatus writePlug(const MPlug& plug, const std::function<bool(Slot&, const Attri
     if (node == nullptr || !node->alive()) {
         return MS::kFailure;
     }
+    // A compute at another time writes its own node's plugs into that evaluation's block: the normal
+    // values and their clean flags belong to the current time.
+    const Block* computing = HostState::get().evaluator.computeBlockOf(*node);
+    const bool atOtherTime = computing != nullptr && !computing->isNormal();
+    std::vector<Slot>& slots = atOtherTime ? *computing->slots : node->slots();
     const PlugPath& path = plug.path();
-    Slot* slot = findSlot(node->slots(), node->nodeClass(), path, true);
+    Slot* slot = findSlot(slots, node->nodeClass(), path, true);
     if (slot == nullptr) {
         return MS::kInvalidParameter;
     }
     if (!write(*slot, *path.attribute)) {
         return MS::kInvalidParameter;
     }
-    markClean(node->slots(), node->nodeClass(), path);
-    propagateChange(*node, path);
+    markClean(slots, node->nodeClass(), path);
+    if (!atOtherTime) {
+        propagateChange(*node, path);
+    }
     return MS::kSuccess;
 }
 

@@ -1,7 +1,10 @@
 // A plug-in for the host's tests: node types that exercise lazy evaluation, compound and array
 // attributes, reads at another time, re-entrant reads and writes inside compute, and scene files; one data
 // type and one command.
+#include "ComputeCount.h"
 #include "Payload.h"
+#include "ProbeNode.h"
+#include "StateNode.h"
 #include "StoreNode.h"
 
 #include <maya/MArgList.h>
@@ -14,8 +17,6 @@
 #include <maya/MPxNode.h>
 
 namespace {
-
-int computeCalls = 0;
 
 // output = input * factor + time (in frames). factor is limited to [0, 10].
 class ScaleNode : public MPxNode {
@@ -191,6 +192,12 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
         status = fn.registerNode("testStore", StoreNode::kId, StoreNode::creator, StoreNode::initialize);
     }
     if (status) {
+        status = fn.registerNode("testState", StateNode::kId, StateNode::creator, StateNode::initialize);
+    }
+    if (status) {
+        status = fn.registerNode("testProbe", ProbeNode::kId, ProbeNode::creator, ProbeNode::initialize);
+    }
+    if (status) {
         status = fn.registerCommand("testComputeCount", CountCommand::creator);
     }
     return status;
@@ -199,7 +206,7 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject plugin) {
     MFnPlugin fn(plugin);
     MStatus status = fn.deregisterCommand("testComputeCount");
-    for (const unsigned id : {StoreNode::kId, 0x7F003u, 0x7F002u, 0x7F001u}) {
+    for (const unsigned id : {ProbeNode::kId, StateNode::kId, StoreNode::kId, 0x7F003u, 0x7F002u, 0x7F001u}) {
         if (status) {
             status = fn.deregisterNode(id);
         }
