@@ -11,8 +11,8 @@ MDoubleArray repairedMap(const MObject& node, const ColliderMap& map, unsigned v
     MDoubleArray values = MFnDoubleArrayData(plug.asMObject()).array();
     if (values.length() != vertexCount) {
         values = MDoubleArray(vertexCount, map.fill);
-        // Written through the plug, not the data block, so that the repair lasts also when the output is
-        // evaluated at another time.
+        // Written through the plug as an edit of the map: at the current time it stays on the node; at
+        // another time it serves that evaluation, and the node's own map is repaired at the next normal one.
         plug.setValue(MFnDoubleArrayData().create(values));
     }
     return values;

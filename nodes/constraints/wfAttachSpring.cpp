@@ -92,13 +92,6 @@ MStatus wfAttachSpring::initialize() {
     outputVertexIds = createArray("outputVertexIds", "outVid", MFnData::kIntArray, true);
     outputBarycentricCoord = createArray("outputBarycentricCoord", "outBary", MFnData::kDoubleArray, true);
     outputRestLength = createArray("outputRestLength", "outRl", MFnData::kDoubleArray, true);
-    MFnCompoundAttribute compoundFn;
-    output = compoundFn.create("output", "output");
-    for (const MObject* child : {&outputVertexIds, &outputBarycentricCoord, &outputRestLength}) {
-        compoundFn.addChild(*child);
-    }
-    compoundFn.setStorable(true);
-    compoundFn.setHidden(true);
     status = weftrix::addAttributesReporting({{restLengthScale, "addAttribute2"},
                                               {breakLength, "addAttribute2"},
                                               {stiffness, "addAttribute2"},
@@ -107,7 +100,22 @@ MStatus wfAttachSpring::initialize() {
                                               {active, "addAttribute2"},
                                               {spring, "addAttribute88"},
                                               {currentLength, "addAttribute2"},
-                                              {output, "addAttribute3"}});
+                                              {outputVertexIds, "addAttribute2"},
+                                              {outputBarycentricCoord, "addAttribute3"},
+                                              {outputRestLength, "addAttribute3"}});
+    if (!status) {
+        return status;
+    }
+    // The binding's three arrays are on the node already; the compound gathers them so that one request
+    // binds them all.
+    MFnCompoundAttribute compoundFn;
+    output = compoundFn.create("output", "output");
+    for (const MObject* child : {&outputVertexIds, &outputBarycentricCoord, &outputRestLength}) {
+        compoundFn.addChild(*child);
+    }
+    compoundFn.setStorable(true);
+    compoundFn.setHidden(true);
+    status = weftrix::addAttributeReporting(output, "addAttribute3");
     if (!status) {
         return status;
     }

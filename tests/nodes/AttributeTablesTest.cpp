@@ -75,10 +75,10 @@ TEST_F(AttributeTablesTest, AttachSpring) {
                                              {"active", "act", "rwsk"},
                                              {"spring", "spr", "r"},
                                              {"currentLength", "clength", "rs"},
-                                             {"output", "output", "rwsh"},
                                              {"outputVertexIds", "outVid", "rwsh"},
                                              {"outputBarycentricCoord", "outBary", "rwsh"},
-                                             {"outputRestLength", "outRl", "rwsh"}});
+                                             {"outputRestLength", "outRl", "rwsh"},
+                                             {"output", "output", "rwsh"}});
 }
 
 // Defaults and limits that users see on a new node, read through the host's own command.

@@ -137,11 +137,13 @@ TEST_F(ColliderTest, ANewVertexCountRefillsEveryPaintedMap) {
     EXPECT_EQ(doubles(plug(collider, "offsetMap")), std::vector<double>(3, 1.0));
 }
 
-// Maps are repaired on the node itself, so a repair made while the solver reads the collider at another
-// time is kept.
-TEST_F(ColliderTest, MapsRepairedAtAnotherTimeStay) {
+// A read at another time gets the offset mesh without reading any map past its end; the maps it repaired
+// belong to that evaluation, and the next normal read repairs the node's own.
+TEST_F(ColliderTest, AReadAtAnotherTimeNeedsNoMapsOfTheRightLength) {
     MObject value;
     ASSERT_TRUE(plug(collider, "output").getValue(value, MDGContext(MTime(-3.0, MTime::kFilm))));
+    EXPECT_EQ(MFnMesh(value).numVertices(), 8);
+    EXPECT_EQ(outputPoints().length(), 8u);
     EXPECT_EQ(doubles(plug(collider, "collisionMap")), std::vector<double>(8, 1.0));
     EXPECT_EQ(doubles(plug(collider, "priorityMap")), std::vector<double>(8, 0.0));
 }

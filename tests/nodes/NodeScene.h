@@ -85,7 +85,8 @@ struct AttributeRow {
     const char* flags;
 };
 
-// The node type's own attributes with their names and flags, in the order the type holds them.
+// The node type's own attributes with their names and flags; those without a parent in the order the type
+// holds them (the host lists a compound's children after it, whenever they were added).
 inline void expectAttributes(const char* type, const std::vector<AttributeRow>& rows) {
     MFnDependencyNode fn;
     const MObject node = fn.create(type);
@@ -99,9 +100,11 @@ inline void expectAttributes(const char* type, const std::vector<AttributeRow>& 
     for (const AttributeRow& row : rows) {
         const auto place = std::find(order.begin(), order.end(), row.longName);
         ASSERT_NE(place, order.end()) << type << " has no " << row.longName;
-        EXPECT_GT(place - order.begin(), previous) << row.longName << " out of order";
-        previous = place - order.begin();
         const MFnAttribute attribute(fn.attribute(row.longName));
+        if (attribute.parent().isNull()) {
+            EXPECT_GT(place - order.begin(), previous) << row.longName << " out of order";
+            previous = place - order.begin();
+        }
         EXPECT_EQ(std::string(attribute.shortName().asChar()), row.shortName) << row.longName;
         const std::string flags = row.flags;
         const auto has = [&](char letter) { return flags.find(letter) != std::string::npos; };
