@@ -1,5 +1,7 @@
 #include "NodeScene.h"
 
+#include <maya/MPxNode.h>
+
 namespace {
 
 using AttributeTablesTest = NodeScene;
@@ -129,6 +131,35 @@ TEST_F(AttributeTablesTest, DefaultsAndLimits) {
         double value = -99;
         MGlobal::executeCommand(MString("getAttr ") + l.plug, value);
         EXPECT_EQ(value, l.kept) << l.plug << " " << l.value;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using RegisteredTypesTest = NodeScene;
+
+// Each type is made by its id, answers to its name and is the kind of node its drawing needs.
+TEST_F(RegisteredTypesTest, TypesAreRegisteredUnderTheirIdsAndKinds) {
+    const struct {
+        const char* name;
+        unsigned id;
+        MPxNode::Type kind;
+    } types[] = {{"wfColliderShape", 0xF0006, MPxNode::kLocatorNode},
+                 {"wfFieldFilterShape", 0xF0011, MPxNode::kLocatorNode},
+                 {"wfSpringShape", 0xF0013, MPxNode::kLocatorNode},
+                 {"wfAttachSpringShape", 0xF0029, MPxNode::kLocatorNode},
+                 {"wfCollisionRelation", 0xF0028, MPxNode::kDependNode},
+                 {"wfTransformKinematics", 0xF0022, MPxNode::kDependNode}};
+    for (const auto& t : types) {
+        MFnDependencyNode fn;
+        MStatus status;
+        fn.create(MTypeId(t.id), MString(), &status);
+        ASSERT_TRUE(status) << t.name;
+        EXPECT_EQ(std::string(fn.typeName().asChar()), t.name);
+        ASSERT_NE(fn.userNode(), nullptr) << t.name;
+        EXPECT_EQ(fn.userNode()->type(), t.kind) << t.name;
     }
 }
 

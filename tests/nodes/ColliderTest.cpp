@@ -1,3 +1,5 @@
+#include "nodes/constraints/OffsetPoint.h"
+
 #include "NodeScene.h"
 
 #include "tests/host/MeshFixtures.h"
@@ -14,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -30,6 +33,24 @@ MObject cubeMesh() {
                      {0.5, 0.5, 0.5},
                      {-0.5, 0.5, 0.5}},
                     {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}});
+}
+
+TEST(OffsetPointTest, MovesAlongTheNormalByOffsetTimesMapValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double offset;
+        double mapValue;
+        double expectedZ;
+    } cases[] = {{0.3, 1, 1.3}, {0.3, 0, 1}, {0, 5, 1}, {-0.5, 1, 0.5}, {0.5, -2, 0}, {nan, 0, nan}};
+    for (const auto& c : cases) {
+        const Vector3 moved = weftrix::offsetPoint({2, 3, 1}, {0, 0, 1}, c.offset, c.mapValue);
+        if (std::isnan(c.expectedZ)) {
+            EXPECT_TRUE(std::isnan(moved.z)) << "a value that is not a number is not hidden";
+        } else {
+            EXPECT_EQ(moved.x, 2.0);
+            EXPECT_DOUBLE_EQ(moved.z, c.expectedZ) << c.offset << " " << c.mapValue;
+        }
+    }
 }
 
 class ColliderTest : public NodeScene {
