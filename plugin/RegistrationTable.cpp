@@ -1,6 +1,8 @@
 // The data type, node types and commands the plug-in adds to the host, in registration order.
 #include "plugin/RegistrationTable.h"
 
+#include "nodes/cloth/wfCloth.h"
+#include "nodes/cloth/wfProperty.h"
 #include "nodes/constraints/wfAttachSpring.h"
 #include "nodes/constraints/wfCollider.h"
 #include "nodes/constraints/wfCollisionRelation.h"
@@ -17,6 +19,8 @@ const std::vector<DataTypeRow>& dataTypeTable() {
 
 const std::vector<NodeTypeRow>& nodeTypeTable() {
     static const std::vector<NodeTypeRow> table{
+        {"wfClothShape", wfCloth::id, wfCloth::creator, wfCloth::initialize, MPxNode::kLocatorNode,
+         "registerNode wfCloth", 3},
         {"wfColliderShape", wfCollider::id, wfCollider::creator, wfCollider::initialize,
          MPxNode::kLocatorNode, "registerNode", 5},
         {"wfFieldFilterShape", wfFieldFilter::id, wfFieldFilter::creator, wfFieldFilter::initialize,
@@ -27,6 +31,8 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
          MPxNode::kLocatorNode, "registerNode", 15},
         {"wfCollisionRelation", wfCollisionRelation::id, wfCollisionRelation::creator,
          wfCollisionRelation::initialize, MPxNode::kDependNode, "registerNode", 17},
+        {"wfProperty", wfProperty::id, wfProperty::creator, wfProperty::initialize, MPxNode::kDependNode,
+         "registerNode", 21},
         {"wfTransformKinematics", wfTransformKinematics::id, wfTransformKinematics::creator,
          wfTransformKinematics::initialize, MPxNode::kDependNode, "registerNode", 22},
     };
