@@ -139,7 +139,7 @@ TEST(StitcherTest, SewingWeldsAtMidpointsAndRecordsFacePairs) {
     // Right side of the first square (1 -> 2) onto the left side of the second (7 -> 4): opposite ways.
     ASSERT_EQ(garment.sewSeam(1, 7, 0, 0.25), 1);
     EXPECT_EQ(garment.weldPairs, (std::vector<int>{7, 2, 4, 1}));
-    for (const auto [removed, kept] : {std::pair{7, 2}, std::pair{4, 1}})
+    for (const auto& [removed, kept] : {std::pair{7, 2}, std::pair{4, 1}})
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_EQ(garment.points[3 * removed + axis], garment.points[3 * kept + axis]);
     EXPECT_EQ(garment.points[3 * 1], 1.5);
