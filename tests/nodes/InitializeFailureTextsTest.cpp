@@ -1,0 +1,162 @@
+// Each force and collision node type's initialize under a refused host call: its status and perror text.
+#include "nodes/constraints/wfAttachSpring.h"
+#include "nodes/constraints/wfCollider.h"
+#include "nodes/constraints/wfCollisionRelation.h"
+#include "nodes/constraints/wfFieldFilter.h"
+#include "nodes/constraints/wfSpring.h"
+#include "nodes/constraints/wfTransformKinematics.h"
+
+#include <maya/MFnPlugin.h>
+
+#include <wfhost/FailureInjection.h>
+#include <wfhost/HostControl.h>
+#include <wfhost/MessageLog.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NodeType {
+    const char* name;
+    void* (*creator)();
+    MStatus (*initialize)();
+    MPxNode::Type kind;
+};
+
+const NodeType fieldFilter{"wfFieldFilter", wfFieldFilter::creator, wfFieldFilter::initialize,
+                           MPxNode::kLocatorNode};
+const NodeType kinematics{"wfTransformKinematics", wfTransformKinematics::creator,
+                          wfTransformKinematics::initialize, MPxNode::kDependNode};
+const NodeType collider{"wfCollider", wfCollider::creator, wfCollider::initialize, MPxNode::kLocatorNode};
+const NodeType relation{"wfCollisionRelation", wfCollisionRelation::creator, wfCollisionRelation::initialize,
+                        MPxNode::kDependNode};
+const NodeType spring{"wfSpring", wfSpring::creator, wfSpring::initialize, MPxNode::kLocatorNode};
+const NodeType attachSpring{"wfAttachSpring", wfAttachSpring::creator, wfAttachSpring::initialize,
+                            MPxNode::kLocatorNode};
+
+// The call-th call of the host operation fails while the type initializes; `text` is what perror must say,
+// or null when initialize does not examine that call and succeeds without a word.
+struct FailureCase {
+    const NodeType& type;
+    const char* operation;
+    unsigned call;
+    const char* text;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& row) {
+    return out << row.type.name << " " << row.operation << " #" << row.call;
+}
+
+const FailureCase* running = nullptr;
+MStatus returned;
+
+MStatus initializeRecording() {
+    wfhost::failNthCall(running->operation, running->call);
+    returned = running->type.initialize();
+    wfhost::clearInjectedFailures();
+    return returned;
+}
+
+MStatus registerType(MObject plugin) {
+    MFnPlugin fn(plugin, "Tests", "1.0", "Any");
+    fn.registerNode("initializeUnderTest", 0x7F3A0, running->type.creator, initializeRecording,
+                    running->type.kind);
+    return MS::kSuccess;
+}
+
+MStatus deregisterType(MObject plugin) {
+    MFnPlugin fn(plugin);
+    fn.deregisterNode(0x7F3A0);
+    return MS::kSuccess;
+}
+
+std::vector<std::string> statusTexts() {
+    std::vector<std::string> texts;
+    for (const wfhost::Message& message : wfhost::messages()) {
+        if (message.kind == wfhost::Message::Kind::Status) {
+            texts.push_back(message.text);
+        }
+    }
+    return texts;
+}
+
+class InitializeFailureTextsTest : public ::testing::TestWithParam<FailureCase> {
+protected:
+    void TearDown() override {
+        wfhost::clearInjectedFailures();
+        std::string error;
+        wfhost::unloadPlugin("initializeUnderTest", error);
+        running = nullptr;
+    }
+};
+
+TEST_P(InitializeFailureTextsTest, ReturnsTheRefusalAndPrintsItsText) {
+    const FailureCase& row = GetParam();
+    wfhost::resetScene();
+    wfhost::clearMessages();
+    running = &row;
+    returned = MS::kSuccess;
+    std::string error;
+    ASSERT_TRUE(wfhost::loadLinkedPlugin("initializeUnderTest", registerType, deregisterType, error))
+        << error;
+    if (row.text == nullptr) {
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(statusTexts(), std::vector<std::string>{});
+        return;
+    }
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(statusTexts(),
+              std::vector<std::string>{std::string(row.text) + ": " + returned.errorString().asChar()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NodeTypes, InitializeFailureTextsTest,
+    ::testing::Values(FailureCase{fieldFilter, "addAttribute", 1, "addAttribute1"},
+                      FailureCase{fieldFilter, "addAttribute", 5, "addAttribute1"},
+                      FailureCase{fieldFilter, "addAttribute", 6, "addAttribute2"},
+                      FailureCase{fieldFilter, "addAttribute", 8, "addAttribute2"},
+                      FailureCase{fieldFilter, "addAttribute", 9, "addAttribute3"},
+                      FailureCase{fieldFilter, "addAttribute", 10, "addAttribute4"},
+                      FailureCase{fieldFilter, "attributeCreate", 1, "addAttribute1"},
+                      FailureCase{fieldFilter, "attributeCreate", 9, "ERROR creating inputField attribute"},
+                      FailureCase{fieldFilter, "attributeCreate", 10, "ERROR creating outputField attribute"},
+                      FailureCase{fieldFilter, "attributeAffects", 1, nullptr},
+                      FailureCase{kinematics, "addAttribute", 1, "addAttribute1"},
+                      FailureCase{kinematics, "addAttribute", 2, "addAttribute2"},
+                      FailureCase{kinematics, "addAttribute", 3, "addAttribute3"},
+                      FailureCase{kinematics, "addAttribute", 4, "addAttribute4"},
+                      FailureCase{kinematics, "addAttribute", 5, "addAttribute5"},
+                      FailureCase{kinematics, "addAttribute", 6, "addAttribute4"},
+                      FailureCase{kinematics, "attributeAffects", 4, nullptr},
+                      FailureCase{collider, "attributeAffects", 1, "attributeAffects"},
+                      FailureCase{collider, "attributeAffects", 3, "attributeAffects"},
+                      FailureCase{collider, "addAttribute", 5, nullptr},
+                      FailureCase{relation, "addAttribute", 1, "addAttribute object1"},
+                      FailureCase{relation, "addAttribute", 2, "addAttribute object2"},
+                      FailureCase{relation, "addAttribute", 3, "addAttribute collision"},
+                      FailureCase{spring, "addAttribute", 1, "addAttribute1"},
+                      FailureCase{spring, "addAttribute", 2, "addAttribute2"},
+                      FailureCase{spring, "addAttribute", 5, "addAttribute"},
+                      FailureCase{spring, "addAttribute", 6, "addAttribute"},
+                      FailureCase{spring, "addAttribute", 14, "addAttribute2"},
+                      FailureCase{spring, "addAttribute", 15, "addAttribute88"},
+                      FailureCase{spring, "attributeCreate", 8, "ERROR creating inMesh1 attribute"},
+                      FailureCase{spring, "attributeCreate", 9, "ERROR creating inMesh2 attribute"},
+                      FailureCase{spring, "attributeAffects", 1, nullptr},
+                      FailureCase{attachSpring, "attributeCreate", 1, "ERROR creating sourceMesh attribute"},
+                      FailureCase{attachSpring, "attributeCreate", 2, "ERROR creating targetMesh attribute"},
+                      FailureCase{attachSpring, "addAttribute", 1, "addAttribute"},
+                      FailureCase{attachSpring, "addAttribute", 2, "addAttribute"},
+                      FailureCase{attachSpring, "addAttribute", 3, "addAttribute2"},
+                      FailureCase{attachSpring, "addAttribute", 9, "addAttribute88"},
+                      FailureCase{attachSpring, "addAttribute", 10, "addAttribute2"},
+                      FailureCase{attachSpring, "addAttribute", 11, "addAttribute2"},
+                      FailureCase{attachSpring, "addAttribute", 12, "addAttribute3"},
+                      FailureCase{attachSpring, "addAttribute", 14, "addAttribute3"},
+                      FailureCase{attachSpring, "attributeAffects", 1, nullptr}));
+
+} // namespace
