@@ -2,10 +2,21 @@
 #include "plugin/RegistrationTable.h"
 
 #include "geometry/wfConverter.h"
+#include "geometry/wfDiscretizer.h"
 #include "geometry/wfMeshData.h"
 #include "geometry/wfMeshMixer.h"
+#include "geometry/wfPattern.h"
 #include "geometry/wfRoundedExtrude.h"
+#include "geometry/wfSeam.h"
 #include "geometry/wfTriangulate.h"
+#include "nodes/cloth/wfCloth.h"
+#include "nodes/cloth/wfProperty.h"
+#include "nodes/constraints/wfAttachSpring.h"
+#include "nodes/constraints/wfCollider.h"
+#include "nodes/constraints/wfCollisionRelation.h"
+#include "nodes/constraints/wfFieldFilter.h"
+#include "nodes/constraints/wfSpring.h"
+#include "nodes/constraints/wfTransformKinematics.h"
 
 namespace weftrix {
 
@@ -18,12 +29,34 @@ const std::vector<DataTypeRow>& dataTypeTable() {
 
 const std::vector<NodeTypeRow>& nodeTypeTable() {
     static const std::vector<NodeTypeRow> table{
+        {"wfDiscretizer", wfDiscretizer::id, wfDiscretizer::creator, wfDiscretizer::initialize,
+         MPxNode::kDependNode, "registerNode", 1},
+        {"wfPattern", wfPattern::id, wfPattern::creator, wfPattern::initialize, MPxNode::kLocatorNode,
+         "registerNode", 2},
         {"wfConverter", wfConverter::id, wfConverter::creator, wfConverter::initialize, MPxNode::kDependNode,
          "registerNode", 6},
+        {"wfClothShape", wfCloth::id, wfCloth::creator, wfCloth::initialize, MPxNode::kLocatorNode,
+         "registerNode wfCloth", 3},
+        {"wfColliderShape", wfCollider::id, wfCollider::creator, wfCollider::initialize,
+         MPxNode::kLocatorNode, "registerNode", 5},
+        {"wfSeamShape", wfSeam::id, wfSeam::creator, wfSeam::initialize, MPxNode::kLocatorNode,
+         "registerNode", 18},
+        {"wfFieldFilterShape", wfFieldFilter::id, wfFieldFilter::creator, wfFieldFilter::initialize,
+         MPxNode::kLocatorNode, "registerNode", 11},
+        {"wfSpringShape", wfSpring::id, wfSpring::creator, wfSpring::initialize, MPxNode::kLocatorNode,
+         "registerNode", 14},
+        {"wfAttachSpringShape", wfAttachSpring::id, wfAttachSpring::creator, wfAttachSpring::initialize,
+         MPxNode::kLocatorNode, "registerNode", 15},
         {"wfTriangulate", wfTriangulate::id, wfTriangulate::creator, wfTriangulate::initialize,
          MPxNode::kDependNode, "registerNode", 16},
+        {"wfCollisionRelation", wfCollisionRelation::id, wfCollisionRelation::creator,
+         wfCollisionRelation::initialize, MPxNode::kDependNode, "registerNode", 17},
         {"wfMeshMixer", wfMeshMixer::id, wfMeshMixer::creator, wfMeshMixer::initialize, MPxNode::kDependNode,
          "registerNode", 19},
+        {"wfProperty", wfProperty::id, wfProperty::creator, wfProperty::initialize, MPxNode::kDependNode,
+         "registerNode", 21},
+        {"wfTransformKinematics", wfTransformKinematics::id, wfTransformKinematics::creator,
+         wfTransformKinematics::initialize, MPxNode::kDependNode, "registerNode", 22},
         {"wfRoundedExtrude", wfRoundedExtrude::id, wfRoundedExtrude::creator, wfRoundedExtrude::initialize,
          MPxNode::kDependNode, "registerNode", 23},
     };

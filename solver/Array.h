@@ -40,17 +40,26 @@ public:
     const T& fallback() const { return fallback_; }
     void setFallback(const T& value) { fallback_ = value; }
 
-    void append(const T& value) {
+    // Returns false when the list could not grow and the value was dropped.
+    bool append(const T& value) {
         if (count_ == capacity_) {
             const int grown = capacity_ <= 0 ? kInitialCapacity : 2 * capacity_;
             T* block = static_cast<T*>(Storage::reallocate(items_, sizeof(T) * grown));
             if (!block) {
-                return;
+                return false;
             }
             items_ = block;
             capacity_ = grown;
         }
         items_[count_++] = value;
+        return true;
+    }
+
+    // Drops the elements from `count` on; a list never grows this way.
+    void truncate(int count) {
+        if (count >= 0 && count < count_) {
+            count_ = count;
+        }
     }
 
     // Empties the list and gives back memory beyond the initial block, so that a vertex that once had
@@ -64,6 +73,17 @@ public:
                 capacity_ = kInitialCapacity;
             }
         }
+    }
+
+    // Whether the list holds `value`, searched from the newest element back: the lists that suppress repeats
+    // meet a repeat soon after its first entry.
+    bool holdsFromEnd(const T& value) const {
+        for (int k = count_ - 1; k >= 0; --k) {
+            if (items_[k] == value) {
+                return true;
+            }
+        }
+        return false;
     }
 
     const T& at(int index) const { return contains(index) ? items_[index] : fallback_; }

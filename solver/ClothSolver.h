@@ -18,10 +18,12 @@
 #include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
 #include "solver/StateSequence.h"
+#include "solver/StaticBlockPattern.h"
 #include "solver/StepStats.h"
 #include "solver/SymmetricBlockProduct.h"
 #include "solver/collision/ColliderSet.h"
 #include "solver/collision/CollisionHandler.h"
+#include "solver/collision/CollisionRelations.h"
 #include "solver/collision/SelfCollisionDetector.h"
 #include "solver/wfInterrupt.h"
 
@@ -106,7 +108,8 @@ public:
 
     // Block-sparse system matrix. addBlock adds the block that couples rowVertex (block row) with colVertex
     // (block column), in the pair's static entry or in a new one; a block that cannot be stored (no memory,
-    // a vertex out of range) is dropped.
+    // a vertex out of range) is dropped. A new entry that the array cannot grow for sets
+    // blockEntryGrowthFailed, which stays set until its reader clears it.
     void addBlock(int rowVertex, int colVertex, const Matrix3& m);
     // Adds an element term's block into the entry it already knows and returns the entry index. An index
     // outside the entries in use is a programming error: asserted in debug builds, ignored otherwise.
@@ -143,14 +146,17 @@ public:
     void InterpolateRestShapes(double f) { blendKeyedInput(restShapes, f); }
 
     // Keyed inputs. Keyed (interpolateInputs on), a setter keeps the previous value as the frame's start
-    // and the new one as its end; otherwise the value takes effect at once. Records naming vertices or
-    // elements outside the mesh are dropped with a line on the standard error stream.
+    // and the new one as its end; otherwise the value takes effect at once. Records are kept as given and
+    // in their places, so start and end lists blend pair by pair; a record, or a constraint entry, that
+    // names vertices or elements outside the mesh gets one line on the standard error stream, and the
+    // term that reads it skips it.
     void setConstraints(const std::vector<ConstraintInput>& records);
     void setSprings(const std::vector<SpringInput>& records);
     void setAttachSprings(const std::vector<AttachSpringInput>& records);
     void setGoals(const std::vector<GoalInput>& records);
     void setRestShapes(const std::vector<RestShapeInput>& records);
-    // Brought to exactly 3N values: missing ones are 0, extra ones are dropped.
+    // Brought to exactly 3N values once there is a mesh: missing ones are 0, extra ones are dropped.
+    // Before set-up they are kept as given, and set-up fits them.
     void setVelocityField(std::vector<double> field);
     void setExternalForce(std::vector<double> forces);
     void setReferenceAcceleration(double x, double y, double z);
@@ -158,7 +164,8 @@ public:
     // contacts anew at the current positions.
     void setContactStateFrame(int frame);
     // Clears the collision flags of the vertices that the last constraint list takes out of collision,
-    // and of their triangles and edges. Runs again whenever the collision maps are set.
+    // and of their triangles and edges; indices outside the mesh are skipped. Runs again whenever the
+    // collision maps are set and at every set-up.
     void applyCollisionExclusion();
 
     // State. Slots: 0 previous, 2 next, anything else current.
@@ -214,6 +221,19 @@ public:
     void CalcAttachSpring();
     // The goal records, in order, each over its goal vertices in one parallel loop; diagonal blocks only.
     void CalcGoalForce();
+    // The proximity pairs of the step as repulsion springs, on the calling thread (pair blocks go through
+    // addBlock). Each unordered pair counts once; edge pairs tied by a short spring are left out.
+    void CalcSelfContact();
+    // One vertex-triangle or edge-edge repulsion term: damped with friction, or the stiffer pull-back
+    // spring without damping. Nothing when all four vertices are fully held.
+    void addVertexTriangleContact(int p, int t, const double (&w)[3], double r, bool damped);
+    void addEdgeEdgeContact(int e, int q, const double (&partnerWeights)[2], const double (&edgeWeights)[2],
+                            double r, bool damped);
+
+    // Whether the cloths of two elements may collide (relation tables; an element's cloth is the cloth of
+    // its first vertex). A table without the row or entry allows the pair.
+    bool selfVertexTriangleEnabled(int v, int t) const;
+    bool selfEdgeEdgeEnabled(int a, int b) const;
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -227,6 +247,9 @@ public:
 
     SelfCollisionDetector detector;
     CollisionHandler handler;
+    // Cloth versus collider and cloth versus cloth.
+    CollisionRelations colliderRelations;
+    CollisionRelations clothRelations;
 
     // Scratch lists of the self-contact term.
     std::unique_ptr<Array<unsigned>[]> vertexContactTriangles;
@@ -307,9 +330,20 @@ public:
     int blockEntryCount = 0;
     int blockEntryCapacity = 0;
     int staticBlockEntryCount = 0;
+    bool blockEntryGrowthFailed = false;
+
+    // Changes whenever a static entry takes another pair, so that the static pattern is made again.
+    int staticEntryGeneration = 0;
+
+    // The compressed layout of the static entries, kept while the in-system set and the static entries
+    // stay; the step's dynamic entries in the system and each reduced row's range of them.
+    StaticBlockPattern staticPattern;
+    std::vector<DynamicPair> dynamicPairs;
+    std::vector<int> dynamicRowStart;
+    // True when the compressed arrays hold the static pattern's layout as it stands.
+    bool compressedLayoutIsStatic = false;
 
     // Compressed block rows of the reduced system of the step.
-    std::vector<std::vector<std::pair<int, int>>> rowEntries;
     AlignedArray<double> bsrValues;
     AlignedArray<int> bsrColumns;
     AlignedArray<int> bsrRowIndex;
@@ -437,8 +471,12 @@ private:
 
     // Stages whose inputs the solver does not take yet: each does nothing until they exist.
     void UpdateContactState();
-    void CalcSelfContact();
     void CalcSolidContact();
+
+    // Stages of CalcSelfContact.
+    void addVertexTriangleContacts();
+    void listShortSprings();
+    void addEdgeEdgeContacts();
 
     // Stages of setMaterials.
     void distributeTriangleMaterials();

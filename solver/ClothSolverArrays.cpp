@@ -178,6 +178,8 @@ void ClothSolver::releaseArrays() {
     bsrColumns.release();
     bsrRowIndex.release();
     systemProduct.release();
+    staticPattern.forget();
+    compressedLayoutIsStatic = false;
 }
 
 void ClothSolver::fitFieldToVertices() {

@@ -39,52 +39,61 @@ void keepLastEntryOfEachVertex(ConstraintInput& record) {
     record.targets = std::move(targets);
 }
 
-// The records for which fault(record) finds nothing wrong; each other record is dropped with one line on
-// the standard error stream that names the record by its kind and position and gives the fault.
+// Writes one line on the standard error stream for each record in which fault(record) finds something that
+// does not fit the mesh, naming the record by its kind and position. The records are kept as given, so
+// that start and end lists stay paired; the terms skip what does not fit. Without a mesh there is nothing
+// to check against yet.
 template <typename Record, typename Fault>
-std::vector<Record> withoutFaults(const std::vector<Record>& records, const char* kind, Fault fault) {
-    std::vector<Record> accepted;
-    accepted.reserve(records.size());
+void reportMisfits(const std::vector<Record>& records, int vertexCount, const char* kind, Fault fault) {
+    if (vertexCount == 0) {
+        return;
+    }
     for (std::size_t r = 0; r < records.size(); ++r) {
         if (const std::optional<std::string> problem = fault(records[r])) {
-            std::cerr << "Weftrix : " << kind << " " << r << " dropped: " << *problem << "\n";
-        } else {
-            accepted.push_back(records[r]);
+            std::cerr << "Weftrix : " << kind << " " << r << " " << *problem << "\n";
         }
     }
-    return accepted;
 }
 
-std::optional<std::string> vertexNotInMesh(std::optional<int> vertex) {
-    if (!vertex) {
+// What is skipped, and the first vertex outside the mesh that makes it so.
+std::optional<std::string> skippedFor(std::optional<int> vertexOutside, const char* skipped = "is skipped") {
+    if (!vertexOutside) {
         return std::nullopt;
     }
-    return "vertex " + std::to_string(*vertex) + " is not in the mesh";
+    return std::string(skipped) + ": vertex " + std::to_string(*vertexOutside) + " is not in the mesh";
 }
 
-std::optional<std::string> unlessFits(bool fits, const char* fault) {
-    return fits ? std::nullopt : std::optional<std::string>(fault);
+std::optional<std::string> skippedUnless(bool fits, const char* fault) {
+    return fits ? std::nullopt : std::optional<std::string>(std::string("is skipped: ") + fault);
+}
+
+// A field set before set-up is kept as given, and set-up brings it to the mesh; once there is a mesh, a
+// field gets exactly three values per vertex at once, so the step never reads past its end.
+void fitToMesh(std::vector<double>& field, int dofCount) {
+    if (dofCount > 0) {
+        field.resize(static_cast<std::size_t>(dofCount), 0.0);
+    }
 }
 
 } // namespace
 
 void ClothSolver::setConstraints(const std::vector<ConstraintInput>& records) {
-    std::vector<ConstraintInput> accepted =
-        withoutFaults(records, "constraint", [this](const ConstraintInput& record) {
-            return vertexNotInMesh(vertexOutsideMesh(record, vertexCount));
-        });
-    for (ConstraintInput& record : accepted) {
+    reportMisfits(records, vertexCount, "constraint", [this](const ConstraintInput& record) {
+        return skippedFor(vertexOutsideMesh(record, vertexCount), "skips its entries outside the mesh");
+    });
+    std::vector<ConstraintInput> stored = records;
+    for (ConstraintInput& record : stored) {
         keepLastEntryOfEachVertex(record);
     }
 
     collisionExcludedVertices.clear();
-    for (const ConstraintInput& record : accepted) {
+    for (const ConstraintInput& record : stored) {
         if (record.active && !record.enableCollision) {
             collisionExcludedVertices.insert(collisionExcludedVertices.end(), record.vertexIndices.begin(),
                                              record.vertexIndices.end());
         }
     }
-    constraints.set(accepted, interpolateInputs);
+    constraints.set(stored, interpolateInputs);
     applyCollisionExclusion();
 }
 
@@ -94,6 +103,10 @@ void ClothSolver::applyCollisionExclusion() {
         solid[index] = 0;
     };
     for (const int v : collisionExcludedVertices) {
+        // The list holds the records' indices as given, and the mesh may have been set up again since.
+        if (!inRange(v, vertexCount)) {
+            continue;
+        }
         clear(selfCollisionVertexFlags, solidCollisionVertexFlags, v);
         for (const int t : vertexTriangles[v]) {
             clear(selfCollisionTriangleFlags, solidCollisionTriangleFlags, t);
@@ -108,28 +121,24 @@ void ClothSolver::applyCollisionExclusion() {
 }
 
 void ClothSolver::setSprings(const std::vector<SpringInput>& records) {
-    springs.set(withoutFaults(records, "spring",
-                              [this](const SpringInput& record) {
-                                  return vertexNotInMesh(vertexOutsideMesh(record, vertexCount));
-                              }),
-                interpolateInputs);
+    reportMisfits(records, vertexCount, "spring", [this](const SpringInput& record) {
+        return skippedFor(vertexOutsideMesh(record, vertexCount));
+    });
+    springs.set(records, interpolateInputs);
 }
 
 void ClothSolver::setAttachSprings(const std::vector<AttachSpringInput>& records) {
-    attachSprings.set(withoutFaults(records, "attach spring",
-                                    [this](const AttachSpringInput& record) {
-                                        return vertexNotInMesh(vertexOutsideMesh(record, vertexCount));
-                                    }),
-                      interpolateInputs);
+    reportMisfits(records, vertexCount, "attach spring", [this](const AttachSpringInput& record) {
+        return skippedFor(vertexOutsideMesh(record, vertexCount));
+    });
+    attachSprings.set(records, interpolateInputs);
 }
 
 void ClothSolver::setGoals(const std::vector<GoalInput>& records) {
-    goals.set(withoutFaults(records, "goal",
-                            [this](const GoalInput& record) {
-                                return unlessFits(goalFitsMesh(record, vertexCount),
-                                                  "its vertices or maps do not fit the mesh");
-                            }),
-              interpolateInputs);
+    reportMisfits(records, vertexCount, "goal", [this](const GoalInput& record) {
+        return skippedUnless(goalFitsMesh(record, vertexCount), "its vertices or maps do not fit the mesh");
+    });
+    goals.set(records, interpolateInputs);
 }
 
 bool ClothSolver::restShapeFits(const RestShapeInput& record) const {
@@ -159,21 +168,19 @@ bool ClothSolver::restShapeFits(const RestShapeInput& record) const {
 }
 
 void ClothSolver::setRestShapes(const std::vector<RestShapeInput>& records) {
-    restShapes.set(withoutFaults(records, "rest shape",
-                                 [this](const RestShapeInput& record) {
-                                     return unlessFits(restShapeFits(record),
-                                                       "its ranges or positions do not fit the mesh");
-                                 }),
-                   interpolateInputs);
+    reportMisfits(records, vertexCount, "rest shape", [this](const RestShapeInput& record) {
+        return skippedUnless(restShapeFits(record), "its ranges or positions do not fit the mesh");
+    });
+    restShapes.set(records, interpolateInputs);
 }
 
 void ClothSolver::setVelocityField(std::vector<double> field) {
-    field.resize(static_cast<std::size_t>(dofCount), 0.0);
+    fitToMesh(field, dofCount);
     velocityField.set(field, interpolateInputs);
 }
 
 void ClothSolver::setExternalForce(std::vector<double> forces) {
-    forces.resize(static_cast<std::size_t>(dofCount), 0.0);
+    fitToMesh(forces, dofCount);
     externalForce.set(forces, interpolateInputs);
 }
 

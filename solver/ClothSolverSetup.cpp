@@ -32,6 +32,9 @@ bool ClothSolver::setupMesh(const MeshGeometry& mesh) {
         buildVertexLists();
         if (createStaticBlockEntries() && findElementBlockIndices()) {
             configureCollision();
+            // The flags start anew with the mesh; the vertices of the last constraint list that lie in it
+            // stay out of collision.
+            applyCollisionExclusion();
             return true;
         }
     } catch (const std::bad_alloc&) {
@@ -42,6 +45,8 @@ bool ClothSolver::setupMesh(const MeshGeometry& mesh) {
 }
 
 void ClothSolver::clearMesh() {
+    // The detector holds pointers into the arrays about to go.
+    detector.initialize(0, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, nullptr);
     releaseArrays();
     std::vector<std::vector<int>>().swap(bendGroups);
     std::vector<std::vector<int>>().swap(triangleGroups);
@@ -129,11 +134,15 @@ void ClothSolver::buildVertexLists() {
 }
 
 void ClothSolver::configureCollision() {
+    detector.initialize(vertexCount, positionBuffers[0].data(), triangleCount, triangles.data(), edgeCount,
+                        edges.data(), triangleEdges.data(), edgeTriangles.data(), &vertexTriangles);
     const double thicknessUnit = kThicknessPerEdgeLength * meanEdgeLength;
+    handler.meanEdgeLength = meanEdgeLength;
+    handler.contactDistance = kContactDistancePerEdgeLength * meanEdgeLength;
     detector.thickness = thicknessUnit;
     detector.minThickness = thicknessUnit;
     detector.boxMargin = kBoxMarginPerThickness * thicknessUnit;
-    handler.meanEdgeLength = meanEdgeLength;
-    handler.contactDistance = kContactDistancePerEdgeLength * meanEdgeLength;
+    detector.owner = this;
     handler.hashSize = collisionHashSize(triangleCount);
+    detector.setHashSize(collisionHashSize(triangleCount));
 }

@@ -46,6 +46,7 @@ bool ClothSolver::createStaticBlockEntries() {
         }
     }
     blockEntryCount = staticBlockEntryCount = entry;
+    ++staticEntryGeneration;
     return true;
 }
 
@@ -65,6 +66,7 @@ bool ClothSolver::findElementBlockIndices() {
     // Entries added for pairs that no edge lists belong to the cloth as much as the others: the step must
     // not free them.
     staticBlockEntryCount = blockEntryCount;
+    ++staticEntryGeneration;
     return true;
 }
 

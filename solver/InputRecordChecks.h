@@ -4,8 +4,9 @@
 
 #include "solver/SolverInputs.h"
 
-// Whether a record fits a mesh of `vertexCount` vertices. The setters drop a record that does not fit;
-// the terms skip one, since a later set-up may bring a smaller mesh under records set before it.
+// Whether a record fits a mesh of `vertexCount` vertices. The setters keep every record as given and say
+// once which ones do not fit; the terms skip what does not fit at every step, since a later set-up may
+// also bring a smaller mesh under records set before it.
 
 // The first of the record's vertices that is outside the mesh.
 std::optional<int> vertexOutsideMesh(const ConstraintInput& record, int vertexCount);

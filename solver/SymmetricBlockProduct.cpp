@@ -64,14 +64,21 @@ void SymmetricBlockProduct::release() {
 }
 
 void SymmetricBlockProduct::multiply(const double* x, double* y) const {
+    const int rows = rowCount_;
+#pragma omp parallel for schedule(static) if (rows >= kMinParallelRows)
+    for (int i = 0; i < rows; ++i) {
+        multiplyRows(i, i + 1, x, y);
+    }
+}
+
+void SymmetricBlockProduct::multiplyRows(int first, int last, const double* x, double* y) const {
     const int* const rowIndex = rowIndex_;
     const int* const columns = columns_;
     const double* const values = values_;
     const int* const transposeStart = transposeStart_.data();
     const int* const transposeBlocks = transposeBlocks_.data();
     const int* const transposeRows = transposeRows_.data();
-#pragma omp parallel for schedule(static) if (rowCount_ >= kMinParallelRows)
-    for (int i = 0; i < rowCount_; ++i) {
+    for (int i = first; i < last; ++i) {
         const double* block = values + 9 * static_cast<std::size_t>(rowIndex[i]);
         const double* xi = x + 3 * static_cast<std::size_t>(i);
         double y0 = block[0] * xi[0] + block[1] * xi[1] + block[2] * xi[2];

@@ -22,6 +22,9 @@ public:
 
     // y := A x, both 3 x rowCount doubles; x and y must not overlap.
     void multiply(const double* x, double* y) const;
+    // Rows first to last - 1 of y := A x, on the calling thread: for loops that fuse the product with work
+    // on the rows it has just written.
+    void multiplyRows(int first, int last, const double* x, double* y) const;
 
     int rowCount() const { return rowCount_; }
     // Blocks above the diagonal.

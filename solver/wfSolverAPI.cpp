@@ -154,6 +154,13 @@ bool wfSolverAPI::setCollisionRegionMap(const std::vector<int>& values) {
     return solver->setCollisionRegionMap(values);
 }
 
+void wfSolverAPI::setSolidCollisionRelations(const CollisionRelationTable& table) {
+    solver->colliderRelations.replace(table);
+}
+void wfSolverAPI::setClothCollisionRelations(const CollisionRelationTable& table) {
+    solver->clothRelations.replace(table);
+}
+
 const double* wfSolverAPI::getMasses() const {
     return solver->materials.mass.data();
 }
@@ -227,6 +234,9 @@ double* wfSolverAPI::getBendRestAngles(int& count) {
 }
 int wfSolverAPI::getVertexContactState(int vertex) const {
     return solver->getVertexContactState(vertex);
+}
+bool wfSolverAPI::isVertexInProximity(int vertex) const {
+    return solver->detector.isVertexInProximity(vertex);
 }
 bool wfSolverAPI::calcStrainEnergy(const std::vector<double>& positions) {
     return solver->CalcStrainEnergy(positions);

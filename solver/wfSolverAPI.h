@@ -8,6 +8,7 @@
 #include "solver/SolverParameters.h"
 #include "solver/StateSequence.h"
 #include "solver/StepStats.h"
+#include "solver/collision/CollisionRelations.h"
 #include "solver/wfInterrupt.h"
 
 class ClothSolver;
@@ -83,6 +84,11 @@ public:
     bool setLengthScaleMap(const std::vector<double>& values);
     bool setCollisionRegionMap(const std::vector<int>& values);
 
+    // Which cloths collide with which colliders, and with which cloths (the diagonal: with themselves).
+    // Copied whole; a table never sent, or a row or entry it lacks, lets the pair collide.
+    void setSolidCollisionRelations(const CollisionRelationTable& table);
+    void setClothCollisionRelations(const CollisionRelationTable& table);
+
     // The per-vertex masses of the last setMaterials, N values.
     const double* getMasses() const;
     // The collision thickness unit: 0.15 x the mean rest edge length after set-up.
@@ -117,6 +123,9 @@ public:
     double* getBendRestAngles(int& count);
     // 2 for a vertex of no element, else 1 when it touches a collider; 0 for an index outside the mesh.
     int getVertexContactState(int vertex) const;
+    // True when the last proximity test found the vertex near another part of the cloth; false for an index
+    // outside the mesh.
+    bool isVertexInProximity(int vertex) const;
     // The per-vertex strain of the given 3N positions; false for another length.
     bool calcStrainEnergy(const std::vector<double>& positions);
     // The per-vertex strain of the last step or of calcStrainEnergy, N values.

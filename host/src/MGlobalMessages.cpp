@@ -44,5 +44,5 @@ MStatus MGlobal::viewFrame(const MTime& time) {
 }
 
 MStatus MGlobal::viewFrame(double frame) {
-    return viewFrame(MTime(frame));
+    return viewFrame(MTime(frame, MTime::uiUnit()));
 }

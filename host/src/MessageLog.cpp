@@ -11,6 +11,7 @@ std::string formatMessage(const Message& message) {
     case Message::Kind::Error:
         return "Error: " + message.text;
     case Message::Kind::Info:
+    case Message::Kind::Status:
         break;
     }
     return message.text;

@@ -78,10 +78,18 @@ void ClothSolver::CalcSoftConstraint() {
         if (constraintFlag[v] != -1) {
             continue;
         }
-        // A weight of 1 gives a spring of 1e8 times the mass; beyond it the spring would turn over.
-        const double weight = std::clamp(softStiffness[v] * softConstraintMap[v], 0.0, 1.0);
+        // A weight of 1 gives a spring of 1e8 times the mass. A weight of 1.001 or more, or a negative one,
+        // would give an infinite or a repelling spring: the vertex gets none.
+        const double weight = softStiffness[v] * softConstraintMap[v];
+        const double headroom = 1.001 - weight;
+        if (headroom <= 0.0) {
+            continue;
+        }
         const double m = mass[v];
-        const double k = 1e5 * m * weight / (1.001 - weight);
+        const double k = 1e5 * m * weight / headroom;
+        if (k < 0.0) {
+            continue;
+        }
         for (int i = 0; i < 3; ++i) {
             force[3 * v + i] += k * (constrainedPositions[3 * v + i] - x[3 * v + i]);
         }

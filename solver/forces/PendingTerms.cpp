@@ -3,5 +3,4 @@
 #include "solver/ClothSolver.h"
 
 void ClothSolver::UpdateContactState() {}
-void ClothSolver::CalcSelfContact() {}
 void ClothSolver::CalcSolidContact() {}

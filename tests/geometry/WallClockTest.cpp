@@ -6,9 +6,11 @@ using namespace std::chrono;
 
 TEST(WallClockTest, SecondsOfTheUtcDayWithMilliseconds) {
     const sys_days day = year{2026} / December / 17;
-    EXPECT_DOUBLE_EQ(secondsOfUtcDay(day + hours{13} + minutes{45} + seconds{7} + milliseconds{250}), 49507.25);
+    EXPECT_DOUBLE_EQ(secondsOfUtcDay(day + hours{13} + minutes{45} + seconds{7} + milliseconds{250}),
+                     49507.25);
     EXPECT_DOUBLE_EQ(secondsOfUtcDay(day), 0.0);
-    EXPECT_DOUBLE_EQ(secondsOfUtcDay(day + hours{23} + minutes{59} + seconds{59} + milliseconds{999}), 86399.999);
+    EXPECT_DOUBLE_EQ(secondsOfUtcDay(day + hours{23} + minutes{59} + seconds{59} + milliseconds{999}),
+                     86399.999);
     EXPECT_DOUBLE_EQ(secondsOfUtcDay(day + microseconds{1999}), 0.001) << "below a millisecond is cut";
 }
 

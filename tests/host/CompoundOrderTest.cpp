@@ -76,7 +76,7 @@ TEST_F(CompoundOrderTest, ATypeLeftWithAChildlessOrMissingCompoundIsRefused) {
         {initializeEmptyCompound,
          "Cannot register the node type \"compoundCase\": the compound attribute 'empty' has no children.\n"},
         {initializeOrphanChild, "Cannot register the node type \"compoundCase\": the attribute 'lost' joined "
-                                "the compound 'never', which was never added.\n"},
+                                "a compound that was never added.\n"},
     };
     for (const auto& c : cases) {
         wfhost::clearMessages();

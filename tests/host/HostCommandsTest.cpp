@@ -177,7 +177,7 @@ TEST_F(HostCommandsTest, DeleteRenameParentSelectAndAlias) {
 
     ASSERT_TRUE(run("select -ne :time1; setAttr \".nds\" 1"));
     EXPECT_EQ(number("getAttr time1.nodeState"), 1.0);
-    EXPECT_FALSE(run("select b"));
+    EXPECT_FALSE(run("select nothingHere")) << "a name that matches nothing";
 
     ASSERT_TRUE(run("createNode testSum -n sum; aliasAttr first sum.values[0]; setAttr sum.first 4"));
     EXPECT_EQ(number("getAttr sum.v[0]"), 4.0);

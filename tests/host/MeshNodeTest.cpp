@@ -4,6 +4,7 @@
 #include <maya/MDagPath.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnGeometryData.h>
+#include <maya/MFnNurbsCurve.h>
 #include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MItMeshEdge.h>
 #include <maya/MItMeshVertex.h>
@@ -99,10 +100,17 @@ TEST_F(MeshNodeTest, IteratorsOverAPathWalkComponentsInAscendingOrder) {
     EXPECT_TRUE(wrongKind.isDone());
 }
 
-TEST_F(MeshNodeTest, PathsExtendFromTheTransformToItsOnlyShape) {
+TEST_F(MeshNodeTest, PathsExtendFromTheTransformToItsFirstShape) {
     MDagPath top;
     ASSERT_TRUE(MDagPath::getAPathTo(transform, top));
     EXPECT_EQ(top.apiType(), MFn::kTransform);
+    EXPECT_TRUE(top.hasFn(MFn::kMesh)) << "the transform's path answers for its shape";
+    EXPECT_FALSE(top.hasFn(MFn::kNurbsCurve));
+    MStatus status;
+    EXPECT_EQ(MFnMesh(top, &status).numVertices(), 5);
+    EXPECT_TRUE(status) << "the mesh function set extends the path to the shape";
+    MFnNurbsCurve(top, &status);
+    EXPECT_FALSE(status);
     ASSERT_TRUE(top.extendToShape());
     EXPECT_EQ(top, path);
     EXPECT_TRUE(top.hasFn(MFn::kMesh));
@@ -116,8 +124,12 @@ TEST_F(MeshNodeTest, PathsExtendFromTheTransformToItsOnlyShape) {
     ASSERT_TRUE(MFnDagNode(transform).addChild(fn.object()));
     MDagPath both;
     MDagPath::getAPathTo(transform, both);
-    EXPECT_FALSE(both.extendToShape()) << "two shapes below";
-    EXPECT_EQ(both.node(), transform);
+    EXPECT_TRUE(both.extendToShape()) << "two shapes below";
+    EXPECT_EQ(both, path) << "the first one";
+    MDagPath bare;
+    ASSERT_TRUE(MDagPath::getAPathTo(create("transform"), bare));
+    EXPECT_FALSE(bare.extendToShape());
+    EXPECT_EQ(bare.apiType(), MFn::kTransform) << "left as it was";
     MDagPath time;
     EXPECT_FALSE(MDagPath::getAPathTo(wfhost::findNode("time1"), time)) << "not a DAG node";
 }

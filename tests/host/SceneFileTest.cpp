@@ -138,6 +138,29 @@ TEST_F(SceneFileTest, ValuesComeBackExactlyWhateverTheUnits) {
     EXPECT_EQ(plug(loaded, "delay").asMTime(), delay);
 }
 
+TEST_F(SceneFileTest, DataTokensReachTheirReaderAsWritten) {
+    // -0.0, 1e-300 and 1/3 as the payload writes them.
+    ASSERT_TRUE(run("createNode testStore -n s; setAttr s.pl -type \"testPayload\" 3 -0 "
+                    "1e-300 0.33333333333333331"))
+        << errors();
+    ASSERT_TRUE(MFileIO::saveAs(scene("first.wfa")));
+    const std::string saved = contents(path("first.wfa"));
+    EXPECT_THAT(saved, HasSubstr("-type \"testPayload\" 3 -0 1e-300 0.33333333333333331;"));
+    ASSERT_TRUE(MFileIO::open(scene("first.wfa"))) << errors();
+    ASSERT_TRUE(MFileIO::saveAs(scene("second.wfa")));
+    EXPECT_EQ(contents(path("second.wfa")), saved);
+}
+
+TEST_F(SceneFileTest, ABinarySaveOfADataValueWithoutABinaryFormFailsAndLeavesTheFile) {
+    ASSERT_TRUE(run("createNode testStore -n s; setAttr s.pl -type \"testPayload\" 1 2")) << errors();
+    std::ofstream(path("scene.wfb")) << "kept";
+    EXPECT_FALSE(MFileIO::saveAs(scene("scene.wfb")));
+    EXPECT_EQ(errors(), "Cannot save the scene file \"" + path("scene.wfb") +
+                            "\": the value of 's.payload' has no binary form.\n");
+    EXPECT_EQ(contents(path("scene.wfb")), "kept");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"scene.wfb"}) << "no file is left behind";
+}
+
 TEST_F(SceneFileTest, ABadLineStopsTheLoadWithItsLineNumberAndLeavesAnEmptyScene) {
     struct Case {
         const char* text;

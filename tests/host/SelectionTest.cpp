@@ -8,6 +8,8 @@
 #include <maya/MItSelectionList.h>
 #include <maya/MSelectionList.h>
 
+#include <gmock/gmock.h>
+
 namespace {
 
 class SelectionTest : public TestScene {
@@ -149,6 +151,30 @@ TEST_F(SelectionTest, TheActiveSelectionKeepsOrderAndDropsDeletedNodes) {
     wfhost::resetScene();
     MGlobal::getActiveSelectionList(active);
     EXPECT_TRUE(active.isEmpty());
+}
+
+TEST_F(SelectionTest, ScriptsSelectComponentsForTheSelectionDrivenCommands) {
+    ASSERT_TRUE(run("select quadShape.vtx[3]; select -add quadShape.vtx[0:1] quadShape.e[1]; "
+                    "select -add transform1.f[0:0]"))
+        << errors();
+    MSelectionList active;
+    MGlobal::getActiveSelectionList(active);
+    EXPECT_EQ(strings(active), (std::vector<std::string>{"quadShape.vtx[0:1]", "quadShape.vtx[3]",
+                                                         "quadShape.e[1]", "quadShape.f[0]"}));
+    MItSelectionList items(active);
+    MDagPath path;
+    MObject component;
+    ASSERT_TRUE(items.getDagPath(path, component));
+    EXPECT_EQ(path.partialPathName(), "quadShape");
+    MIntArray vertices;
+    MFnSingleIndexedComponent(component).getElements(vertices);
+    EXPECT_EQ(std::vector<int>(vertices.begin(), vertices.end()), (std::vector<int>{0, 1, 3}));
+
+    ASSERT_TRUE(run("select scale"));
+    MGlobal::getActiveSelectionList(active);
+    EXPECT_EQ(strings(active), std::vector<std::string>{"scale"}) << "without -add the selection is replaced";
+    EXPECT_FALSE(run("select quadShape.vtx[9]")) << "no such vertex";
+    EXPECT_THAT(errors(), ::testing::HasSubstr("select: No object matches name: quadShape.vtx[9]"));
 }
 
 TEST_F(SelectionTest, DagNodesKnowTheirParentsChildrenAndPaths) {

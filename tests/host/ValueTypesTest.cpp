@@ -79,11 +79,12 @@ TEST(TimeTest, ArithmeticIsExactInTicksWhateverTheUnits) {
     EXPECT_EQ(MTime::fromTicks(MTime::kTicksPerSecond, MTime::kPALFrame).value(), 25.0);
 }
 
-TEST(TimeTest, TheUiUnitIsTheDefaultOfNewTimes) {
-    ASSERT_TRUE(MTime::setUIUnit(MTime::kFilm));
-    EXPECT_EQ(MTime(12.0).as(MTime::kSeconds), 0.5);
+TEST(TimeTest, ANumberAloneIsInFilmFramesWhateverTheUiUnit) {
     ASSERT_TRUE(MTime::setUIUnit(MTime::kPALFrame));
-    EXPECT_EQ(MTime(12.0).as(MTime::kSeconds), 0.48);
+    EXPECT_EQ(MTime(12.0).as(MTime::kSeconds), 0.5);
+    EXPECT_EQ(MTime(12.0).unit(), MTime::kFilm);
+    EXPECT_EQ(MTime(12.0, MTime::uiUnit()).as(MTime::kSeconds), 0.48);
+    EXPECT_EQ(MTime().unit(), MTime::kPALFrame) << "an empty time is in the UI unit";
     EXPECT_EQ(MTime(1.0, MTime::kSeconds).value(), 1.0) << "a time keeps the unit it was made in";
     EXPECT_FALSE(MTime::setUIUnit(MTime::kInvalid));
     MTime::setUIUnit(MTime::kFilm);

@@ -124,6 +124,25 @@ TEST_F(SurfaceTermsTest, FrameAccelerationIsMinusMassTimesItOnEveryVertexNotFull
     }
 }
 
+// Still air in a still frame skips the term's arithmetic but must leave the marks its full pass leaves: a
+// fully held vertex is marked only through a triangle that can move.
+TEST_F(SurfaceTermsTest, StillAirMarksWhatTheFullPassMarks) {
+    solver.materials.pressure.assign(solver.triangleCount, 0.0);
+    for (int v = 0; v < 8; ++v) {
+        solver.constraintFlag[v] = 1;
+    }
+    std::vector<std::vector<std::uint8_t>> marks;
+    for (const double drag : {1e-3, 0.0}) {
+        solver.materials.airDrag.assign(solver.triangleCount, drag);
+        assemble();
+        marks.push_back(solver.inSystem);
+    }
+    EXPECT_EQ(marks[1], marks[0]);
+    for (int v = 0; v < solver.vertexCount; ++v) {
+        EXPECT_EQ(marks[1][v], v < 4 ? 0 : 1) << "vertex " << v;
+    }
+}
+
 TEST_F(SurfaceTermsTest, HeldCornersTakeDragWindAndPressureFromTrianglesThatCanMove) {
     // Hold every vertex of the first row and of the second but vertex 7: the triangles with a corner at 7
     // still act on their held corners; the others are skipped.

@@ -7,6 +7,7 @@
 
 #include "app/SheetSystem.h"
 #include "solver/ClothSolver.h"
+#include "tests/solver/ForkCounter.h"
 #include "tests/solver/NumericTestSupport.h"
 
 namespace {
@@ -347,4 +348,28 @@ TEST_P(BreakdownTest, EndsBeforeTheSolutionTurnsNonFinite) {
     for (int k = 0; k < 6; ++k) {
         EXPECT_TRUE(std::isfinite(solver.reducedSolution[k])) << "at " << k;
     }
+}
+
+// The whole solve runs in one team: an iteration starts no region of its own, so a busy machine delays a
+// solve by one fork, not by one per loop.
+TEST_F(LargeSheetSolveTest, OneForkPerSolveWhateverTheIterations) {
+    build();
+    const int previous = omp_get_max_threads();
+    omp_set_num_threads(4);
+    int iterations[2] = {};
+    const long forks[2] = {forksOf([&] { iterations[0] = solve(2, 1e-30); }),
+                           forksOf([&] { iterations[1] = solve(12, 1e-30); })};
+    omp_set_num_threads(previous);
+    EXPECT_EQ(iterations[0], 2);
+    EXPECT_EQ(iterations[1], 12);
+    EXPECT_EQ(forks[0], 1);
+    EXPECT_EQ(forks[1], 1);
+}
+
+TEST_F(SheetSolveTest, SmallSystemSolvesOnTheCallingThread) {
+    build();
+    const int previous = omp_get_max_threads();
+    omp_set_num_threads(4);
+    EXPECT_EQ(forksOf([&] { solve(5, 1e-30); }), 0);
+    omp_set_num_threads(previous);
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -6,6 +8,7 @@
 #include "solver/ClothSolver.h"
 #include "solver/MaterialInput.h"
 #include "tests/solver/FallingCloth.h"
+#include "tests/solver/NumericTestSupport.h"
 #include "tests/solver/TestMeshes.h"
 
 namespace {
@@ -120,16 +123,67 @@ TEST_F(ConstraintsTest, SoftConstraintPullsWithItsStiffness) {
     EXPECT_EQ(solver.inSystem[7], 1);
 }
 
-TEST_F(ConstraintsTest, SoftWeightIsClampedToOne) {
-    ConstraintInput soft = constraint(0, {7}, {0.2, 1.0, 0.2});
-    soft.soft = true;
-    soft.stiffness = 5.0;
-    solver.setConstraints({soft});
+TEST_F(ConstraintsTest, SoftWeightsFromTheSpringsPoleOnGiveNoSpring) {
     solver.EvalA();
-    const double mass = solver.materials.mass[7];
-    const double k = 1e5 * mass / (1.001 - 1.0);
-    EXPECT_TRUE(std::isfinite(solver.force[3 * 7 + 1]));
-    EXPECT_NEAR(solver.force[3 * 7 + 1], k + mass * -9.8, 1e-9 * k);
+    const std::vector<double> freeForce = solver.force;
+    const std::vector<Matrix3> freeBlocks = solver.diagonalBlocks;
+    // The weight is the record's stiffness times the map value 1.
+    for (const double weight : {1.001, 1.002, 5.0, -0.5}) {
+        ConstraintInput soft = constraint(0, {7}, {0.2, 1.0, 0.2});
+        soft.soft = true;
+        soft.stiffness = weight;
+        soft.damping = 0.3;
+        solver.setConstraints({soft});
+        solver.EvalA();
+        EXPECT_EQ(solver.constraintFlag[7], -1) << weight;
+        EXPECT_EQ(solver.force, freeForce) << weight;
+        for (int v = 0; v < kVertices; ++v) {
+            for (int entry = 0; entry < 9; ++entry) {
+                ASSERT_EQ(solver.diagonalBlocks[v].m[entry], freeBlocks[v].m[entry])
+                    << "weight " << weight << ", vertex " << v;
+            }
+        }
+    }
+}
+
+TEST_F(ConstraintsTest, EntriesOutsideTheMeshAreSkippedAndTheOthersHold) {
+    // Vertex 0 held on (0, 0.5, 0), next to an entry for a vertex the mesh does not have; the same sheet with
+    // vertex 0 alone is the reference.
+    const auto run = [](std::vector<int> vertices, std::vector<double> targets, std::string& messages) {
+        ClothSolver cloth;
+        MaterialInput material = fallingMaterial();
+        material.stretch = 50.0;
+        EXPECT_TRUE(prepareFallingCloth(cloth, mergedSheet(kColumns, kColumns), material, 1e-14));
+        ConstraintInput held = constraint(0, std::move(vertices), std::move(targets));
+        held.enableCollision = false;
+        testing::internal::CaptureStderr();
+        cloth.setConstraints({held});
+        messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(cloth.selfCollisionVertexFlags[0], 0);
+        EXPECT_EQ(cloth.solidCollisionVertexFlags[0], 0);
+        StepStats stepStats;
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_EQ(cloth.Advance(stepStats), 1);
+            const double* x = cloth.getPositions(1);
+            EXPECT_EQ(x[0], 0.0);
+            EXPECT_EQ(x[1], 0.5);
+            EXPECT_EQ(x[2], 0.0);
+        }
+        const double* x = cloth.getPositions(1);
+        return std::vector<double>(x, x + 3 * kVertices);
+    };
+    std::string messages;
+    const auto withStray = atEachThreadCount([&] {
+        return run({0, kVertices + 5}, {0, 0.5, 0, 9, 9, 9}, messages);
+    });
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    std::string none;
+    const std::vector<double> alone = run({0}, {0, 0.5, 0}, none);
+    EXPECT_EQ(none, "");
+    for (const std::vector<double>& positions : withStray) {
+        EXPECT_TRUE(sameBits(positions, alone));
+    }
+    EXPECT_LT(alone[3 * (kVertices - 1) + 1], 0.0) << "the rest of the sheet falls";
 }
 
 TEST_F(ConstraintsTest, RepeatedVertexKeepsItsLastEntryAtAnyThreadCount) {

@@ -119,6 +119,45 @@ TEST_F(FrameSteppingTest, InterruptedSubStepKeepsItsBlendAndTheCompletedStatisti
     EXPECT_GT(stats.totalSeconds, 0.0) << "the completed first sub-step";
 }
 
+TEST_F(FrameSteppingTest, RecordsThatDoNotFitKeepTheirPlacesInTheBlend) {
+    // Start {A, B, C} and end {A', B', C'}, where B names a vertex the 3 x 3 sheet lacks and B' fits.
+    const std::vector<ConstraintInput> start = {pointConstraint(true, {0}, {0, 0, 0}),
+                                                pointConstraint(true, {12}, {1, 1, 1}),
+                                                pointConstraint(true, {2}, {2, 2, 2})};
+    const std::vector<ConstraintInput> end = {pointConstraint(true, {0}, {3, 3, 3}),
+                                              pointConstraint(true, {4}, {4, 4, 4}),
+                                              pointConstraint(true, {2}, {5, 5, 5})};
+    const auto key = [](ClothSolver& cloth, const std::vector<ConstraintInput>& first,
+                        const std::vector<ConstraintInput>& second) {
+        cloth.setConstraints(first);
+        cloth.interpolateInputs = true;
+        cloth.setConstraints(second);
+        cloth.interpolateInputs = false;
+    };
+    testing::internal::CaptureStderr();
+    key(solver, start, end);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Weftrix : constraint 1 skips its entries outside the mesh: vertex 12 is not in the mesh\n");
+    ClothSolver withoutB;
+    ASSERT_TRUE(prepareFallingCloth(withoutB, mergedSheet(3, 3)));
+    key(withoutB, {start[0], start[2]}, {end[0], end[2]});
+
+    for (const double f : {1.0 / 3.0, 2.0 / 3.0, 1.0}) {
+        solver.InterpolateConstraints(f);
+        withoutB.InterpolateConstraints(f);
+        ASSERT_EQ(solver.constraints.current.size(), 3u);
+        EXPECT_EQ(solver.constraints.current[0].targets, withoutB.constraints.current[0].targets) << f;
+        EXPECT_EQ(solver.constraints.current[2].targets, withoutB.constraints.current[1].targets) << f;
+        const ConstraintInput pair = blendRecords(start[1], end[1], f);
+        EXPECT_EQ(solver.constraints.current[1].vertexIndices, pair.vertexIndices) << f;
+        EXPECT_EQ(solver.constraints.current[1].targets, pair.targets) << f;
+        solver.EvalA();
+        EXPECT_EQ(solver.constraintFlag[4], 1) << "B' fits, so the blended pair holds vertex 4";
+        EXPECT_EQ(solver.constrainedPositions[3 * 4], pair.targets[0]) << f;
+    }
+    EXPECT_EQ(solver.constraints.current[0].targets, (std::vector<double>{3, 3, 3}));
+}
+
 TEST_F(FrameSteppingTest, FacadeCountsANegativeSubStepCountAsOne) {
     wfSolverAPI api;
     ASSERT_TRUE(api.setupMesh(mergedSheet(3, 3)));

@@ -9,7 +9,7 @@ public:
     MComputation& operator=(const MComputation&) = delete;
     virtual ~MComputation();
 
-    void beginComputation(bool showProgressBar = false, bool isInterruptable = false,
+    void beginComputation(bool showProgressBar = false, bool isInterruptable = true,
                           bool useWaitCursor = true);
     bool isInterruptRequested();
     void endComputation();

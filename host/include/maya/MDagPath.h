@@ -29,6 +29,7 @@ public:
     // The number of nodes on the path.
     unsigned length(MStatus* status = nullptr) const;
     MFn::Type apiType(MStatus* status = nullptr) const;
+    // For a path that ends in a transform, also what the shape below it answers.
     bool hasFn(MFn::Type type, MStatus* status = nullptr) const;
 
     // "|transform1|meshShape1".
@@ -36,8 +37,8 @@ public:
     // The shortest name that finds the node: node names are unique in this host, so the node's name.
     MString partialPathName(MStatus* status = nullptr) const;
 
-    // A transform with exactly one shape directly below it extends to that shape; a path that ends at a
-    // shape stays as it is; anything else fails and leaves the path unchanged.
+    // A transform extends to the first shape directly below it; a path that ends at a shape stays as it is;
+    // a transform without a shape fails and leaves the path unchanged.
     MStatus extendToShape();
     MStatus numberOfShapesDirectlyBelow(unsigned& count) const;
     unsigned childCount(MStatus* status = nullptr) const;

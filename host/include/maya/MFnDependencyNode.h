@@ -39,6 +39,9 @@ public:
     unsigned attributeCount(MStatus* status = nullptr) const;
     MObject attribute(unsigned index, MStatus* status = nullptr) const;
     bool hasAttribute(const MString& name, MStatus* status = nullptr) const;
+    // Adds an attribute to this node alone (a dynamic attribute), after those of its type; scene files keep
+    // it. Refused when a name is taken or the attribute already belongs to a node or type.
+    MStatus addAttribute(const MObject& attribute);
 
     // Aliases name a plug of the node; the alias list holds pairs (alias, plug's attribute path).
     bool setAlias(const MString& alias, const MString& name, const MPlug& plug, bool add = true,

@@ -58,7 +58,8 @@ public:
     static constexpr std::int64_t kTicksPerSecond = 141120000;
 
     MTime() : unit_(uiUnit()) {}
-    MTime(double value, Unit unit = kInvalid);
+    // In film frames unless a unit is given, whatever the UI unit; kInvalid means the UI unit.
+    MTime(double value, Unit unit = kFilm);
 
     double value() const { return as(unit_); }
     Unit unit() const { return unit_; }

@@ -5,10 +5,11 @@
 
 namespace wfhost {
 
-// What MGlobal::displayInfo, displayWarning and displayError said, in order. Tests read it; the command line
-// prints it as it comes.
+// What MGlobal::displayInfo, displayWarning and displayError said, in order, and what MStatus::perror wrote
+// ("text: status text", kind Status, also on the standard error). Tests read it; the command line prints
+// what the display calls said as it comes.
 struct Message {
-    enum class Kind { Info, Warning, Error };
+    enum class Kind { Info, Warning, Error, Status };
     Kind kind;
     std::string text;
 

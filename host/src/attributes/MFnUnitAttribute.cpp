@@ -34,8 +34,9 @@ MObject MFnUnitAttribute::create(const MString& longName, const MString& shortNa
     }
     attribute->unit = unit;
     attribute->numericType = MFnNumericData::kDouble;
-    attribute->defaultValue.number =
-        unit == UnitKind::Time ? static_cast<double>(MTime(defaultValue).ticks()) : defaultValue;
+    attribute->defaultValue.number = unit == UnitKind::Time
+                                         ? static_cast<double>(MTime(defaultValue, MTime::uiUnit()).ticks())
+                                         : defaultValue;
     setStatus(status, MS::kSuccess);
     return adopt(attribute);
 }

@@ -1,5 +1,7 @@
 #include "attributes/NewAttribute.h"
 
+#include "InjectedFailures.h"
+
 #include <cctype>
 
 namespace wfhost {
@@ -22,7 +24,7 @@ bool validName(const std::string& name) {
 
 std::shared_ptr<Attribute> newAttribute(const MString& longName, const MString& shortName,
                                         AttributeKind kind) {
-    if (!validName(longName.str()) || !validName(shortName.str())) {
+    if (!validName(longName.str()) || !validName(shortName.str()) || injectedFailure("attributeCreate")) {
         return nullptr;
     }
     auto attribute = std::make_shared<Attribute>();

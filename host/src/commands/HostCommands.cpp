@@ -14,6 +14,7 @@ void registerHostCommands(CommandRegistry& commands) {
         {"connectAttr", connectAttrCommand},
         {"disconnectAttr", disconnectAttrCommand},
         {"aliasAttr", aliasAttrCommand},
+        {"addAttr", addAttrCommand},
         {"file", fileCommand},
         {"currentTime", currentTimeCommand},
         {"currentUnit", currentUnitCommand},

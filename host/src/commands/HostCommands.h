@@ -20,6 +20,8 @@ MStatus getAttrCommand(const MArgList& args, CommandResult& result);
 MStatus connectAttrCommand(const MArgList& args, CommandResult& result);
 MStatus disconnectAttrCommand(const MArgList& args, CommandResult& result);
 MStatus aliasAttrCommand(const MArgList& args, CommandResult& result);
+// Attributes of one node (AddAttrCommand.cpp).
+MStatus addAttrCommand(const MArgList& args, CommandResult& result);
 // Scene files, time, units and plug-ins (SceneCommands.cpp).
 MStatus fileCommand(const MArgList& args, CommandResult& result);
 MStatus currentTimeCommand(const MArgList& args, CommandResult& result);

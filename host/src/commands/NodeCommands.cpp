@@ -2,6 +2,9 @@
 #include "commands/HostCommands.h"
 #include "commands/NameLookup.h"
 
+#include <maya/MGlobal.h>
+#include <maya/MSelectionList.h>
+
 #include "HostState.h"
 
 namespace wfhost {
@@ -91,16 +94,34 @@ MStatus parentCommand(const MArgList& args, CommandResult& result) {
 }
 
 // select -ne NODE: makes the node current for ".attribute" names, as scene files do with the default nodes
-// (":time1"). The user's active selection is not a script's business here.
+// (":time1"). select [-add] NAME...: makes the named nodes and components ("mesh.vtx[2:7]", "mesh.e[1]",
+// "mesh.f[0:3]") the active selection, or adds them to it.
 MStatus selectCommand(const MArgList& args, CommandResult&) {
-    static const CommandSyntax syntax{"select", {{"ne", "noExpand"}}, 1, 1, "Give -ne and one node.", {"ne"}};
+    static const CommandSyntax syntax{
+        "select", {{"ne", "noExpand"}, {"add", "add"}}, 1, ~0u, "Give -ne and one node, or names to select."};
     const auto parsed = CommandArguments::parse(syntax, args);
-    Node* node = parsed ? findNodeOrReport("select", parsed->positionalText(0)) : nullptr;
-    if (node == nullptr) {
+    if (!parsed) {
         return MS::kFailure;
     }
-    HostState::get().setCurrentNode(node);
-    return MS::kSuccess;
+    if (parsed->has("ne")) {
+        Node* node = parsed->positional().size() == 1 ? findNodeOrReport("select", parsed->positionalText(0))
+                                                      : nullptr;
+        if (node == nullptr) {
+            return parsed->positional().size() == 1 ? MStatus(MS::kFailure)
+                                                    : commandError("select: -ne takes one node.");
+        }
+        HostState::get().setCurrentNode(node);
+        return MS::kSuccess;
+    }
+    MSelectionList chosen;
+    for (unsigned i = 0; i < parsed->positional().size(); ++i) {
+        const std::string name = parsed->positionalText(i);
+        if (!chosen.add(MString(name.c_str()))) {
+            return commandError("select: No object matches name: " + name);
+        }
+    }
+    return MGlobal::setActiveSelectionList(chosen,
+                                           parsed->has("add") ? MGlobal::kAddToList : MGlobal::kReplaceList);
 }
 
 } // namespace wfhost

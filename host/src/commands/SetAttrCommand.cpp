@@ -88,7 +88,7 @@ private:
             attribute.kind == AttributeKind::Numeric && attribute.numericType == MFnNumericData::kBoolean;
         const double value = isBoolean ? (args_.asBool(values_[position], &status) ? 1.0 : 0.0)
                                        : args_.asDouble(values_[position], &status);
-        if (!status) {
+        if (!status || !shownNumberFits(attribute, value)) {
             commandError("setAttr: '" + args_.asString(values_[position]).str() + "' is not a value for '" +
                          name_ + "'.");
             return std::nullopt;

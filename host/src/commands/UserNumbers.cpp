@@ -37,6 +37,10 @@ MStatus setShownNumber(const MPlug& plug, double shown) {
     return writePlugNumber(plug, storedFromShown(shown, *plug.path().attribute));
 }
 
+bool shownNumberFits(const Attribute& attribute, double shown) {
+    return numberFitsType(attribute, storedFromShown(shown, attribute));
+}
+
 std::string shownNumberText(const DataValue& value, const Attribute& attribute) {
     if (attribute.kind == AttributeKind::Numeric && attribute.numericType == MFnNumericData::kBoolean) {
         return value.number != 0.0 ? "yes" : "no";

@@ -66,4 +66,10 @@ std::vector<Node*> shapesBelow(const Node& node) {
     return shapes;
 }
 
+MObject shapeAt(const MDagPath& path) {
+    MDagPath shape = path;
+    shape.extendToShape();
+    return shape.node();
+}
+
 } // namespace wfhost

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <maya/MBoundingBox.h>
+#include <maya/MDagPath.h>
 #include <maya/MMatrix.h>
 #include <maya/MObject.h>
 
@@ -23,5 +24,8 @@ std::string fullPathOf(const Node& node);
 MBoundingBox objectBoundingBox(Node& node);
 // The DAG children that are not transforms, in the order they were parented.
 std::vector<Node*> shapesBelow(const Node& node);
+// The node at the end of the path, extended to the first shape below it when it is a transform, as the
+// function sets of shapes take a path.
+MObject shapeAt(const MDagPath& path);
 
 } // namespace wfhost

@@ -59,7 +59,12 @@ MFn::Type MDagPath::apiType(MStatus* status) const {
 
 bool MDagPath::hasFn(MFn::Type type, MStatus* status) const {
     setStatus(status, isValid() ? MS::kSuccess : MS::kFailure);
-    return isValid() && node_->hasFn(type);
+    if (!isValid() || node_->hasFn(type)) {
+        return isValid();
+    }
+    // A path that ends in a transform answers for the shape below it as well.
+    MDagPath shape = *this;
+    return shape.extendToShape() && shape.node_ != node_ && shape.node_->hasFn(type);
 }
 
 MString MDagPath::fullPathName(MStatus* status) const {
@@ -80,7 +85,7 @@ MStatus MDagPath::extendToShape() {
         return MS::kSuccess;
     }
     const auto shapes = wfhost::shapesBelow(*node_);
-    if (shapes.size() != 1) {
+    if (shapes.empty()) {
         return MS::kFailure;
     }
     node_ = sharedNode(shapes.front());

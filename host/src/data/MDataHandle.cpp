@@ -75,7 +75,7 @@ MTime MDataHandle::asTime() const {
     if (path_.attribute->unit == wfhost::UnitKind::Time) {
         return MTime::fromTicks(static_cast<std::int64_t>(slot_->value.number));
     }
-    return MTime(slot_->value.number);
+    return MTime(slot_->value.number, MTime::uiUnit());
 }
 
 MDistance MDataHandle::asDistance() const {

@@ -1,5 +1,6 @@
 #include <maya/MFnMesh.h>
 
+#include "dag/DagQueries.h"
 #include "geometry/GeometryObjects.h"
 #include "geometry/MeshSource.h"
 #include "geometry/WithMesh.h"
@@ -58,7 +59,7 @@ MStatus MFnMesh::setObject(const MObject& object) {
 }
 
 MStatus MFnMesh::setObject(const MDagPath& path) {
-    return setObject(path.node());
+    return setObject(wfhost::shapeAt(path));
 }
 
 MObject MFnMesh::create(int numVertices, int numPolygons, const MPointArray& vertexArray,

@@ -1,5 +1,6 @@
 #include <maya/MFnNurbsCurve.h>
 
+#include "dag/DagQueries.h"
 #include "geometry/GeometryObjects.h"
 #include "geometry/GeometryRef.h"
 #include "values/StatusOut.h"
@@ -62,7 +63,7 @@ MStatus MFnNurbsCurve::setObject(const MObject& object) {
 }
 
 MStatus MFnNurbsCurve::setObject(const MDagPath& path) {
-    return setObject(path.node());
+    return setObject(wfhost::shapeAt(path));
 }
 
 MObject MFnNurbsCurve::create(const MPointArray& controlVertices, const MDoubleArray& knotSequences,

@@ -125,6 +125,16 @@ MObject MFnDependencyNode::attribute(unsigned index, MStatus* status) const {
     return wfhost::handleOf(*node->nodeClass().attributes()[index]);
 }
 
+MStatus MFnDependencyNode::addAttribute(const MObject& attribute) {
+    Node* node = hostNode();
+    auto hostAttribute = wfhost::sharedAs<wfhost::Attribute>(attribute);
+    if (node == nullptr || !hostAttribute || !hostAttribute->placements.empty() ||
+        hostAttribute->basePlacement) {
+        return MS::kInvalidParameter;
+    }
+    return node->addDynamicAttribute(hostAttribute) ? MS::kSuccess : MS::kFailure;
+}
+
 bool MFnDependencyNode::hasAttribute(const MString& name, MStatus* status) const {
     setStatus(status, hostNode() ? MS::kSuccess : MS::kFailure);
     return hostNode() != nullptr && hostNode()->nodeClass().findAttribute(name.str()) != nullptr;

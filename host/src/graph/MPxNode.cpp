@@ -1,6 +1,7 @@
 #include <maya/MPxNode.h>
 
 #include "HostState.h"
+#include "InjectedFailures.h"
 #include "graph/BaseAttributes.h"
 #include "graph/Node.h"
 #include "values/StatusOut.h"
@@ -67,7 +68,7 @@ bool MPxNode::existWithoutOutConnections(MStatus* status) const {
 MStatus MPxNode::addAttribute(const MObject& attribute) {
     wfhost::NodeClass* nodeClass = wfhost::HostState::get().types.initializing();
     auto hostAttribute = wfhost::sharedAs<wfhost::Attribute>(attribute);
-    if (nodeClass == nullptr || !hostAttribute) {
+    if (nodeClass == nullptr || !hostAttribute || wfhost::injectedFailure("addAttribute")) {
         return MS::kFailure;
     }
     return nodeClass->addAttribute(hostAttribute);
@@ -77,7 +78,8 @@ MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isA
     wfhost::NodeClass* nodeClass = wfhost::HostState::get().types.initializing();
     const auto* from = wfhost::objectAs<wfhost::Attribute>(whenChanges);
     const auto* to = wfhost::objectAs<wfhost::Attribute>(isAffected);
-    if (nodeClass == nullptr || from == nullptr || to == nullptr) {
+    if (nodeClass == nullptr || from == nullptr || to == nullptr ||
+        wfhost::injectedFailure("attributeAffects")) {
         return MS::kFailure;
     }
     return nodeClass->addAffects(*from, *to);

@@ -54,6 +54,16 @@ std::unique_ptr<MPxNode> Node::markDeleted() {
     return std::move(user_);
 }
 
+bool Node::addDynamicAttribute(const std::shared_ptr<Attribute>& attribute) {
+    auto extended = nodeClass_->withDynamicAttribute(attribute);
+    if (!extended) {
+        return false;
+    }
+    nodeClass_ = std::move(extended);
+    slots_.push_back(Slot::make(*attribute, false, nodeClass_->isComputed(*attribute)));
+    return true;
+}
+
 std::vector<Slot> Node::makeBlock() const {
     std::vector<Slot> block;
     block.reserve(nodeClass_->topLevel().size());

@@ -42,6 +42,8 @@ public:
     std::vector<Slot>& slots() { return slots_; }
     // A fresh data block with every value at its default; computed plugs start dirty.
     std::vector<Slot> makeBlock() const;
+    // Gives this node an attribute of its own, after its type's; false when it cannot join.
+    bool addDynamicAttribute(const std::shared_ptr<Attribute>& attribute);
 
     std::vector<std::shared_ptr<Connection>> incoming;
     std::vector<std::shared_ptr<Connection>> outgoing;

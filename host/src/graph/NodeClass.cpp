@@ -3,6 +3,7 @@
 #include <maya/MPxNode.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace wfhost {
 
@@ -84,24 +85,11 @@ void NodeClass::withdrawAdoptedBy(const Attribute& compound) {
     if (!adoptsAny) {
         return;
     }
-    // Rebuild the placements from the remaining top-level attributes in their order; ids only ever move
-    // down, and base attributes come first, so theirs stay put.
-    std::vector<std::pair<const Attribute*, const Attribute*>> affects;
-    std::vector<const Attribute*> targets;
-    for (const Attribute* attribute : attributes_) {
-        for (const Attribute* affected : affects_[idOf(*attribute)]) {
-            affects.emplace_back(attribute, affected);
-        }
-        if (affectedTarget_[idOf(*attribute)]) {
-            targets.push_back(attribute);
-        }
-    }
-    std::vector<std::shared_ptr<Attribute>> tops;
+    // Ids only ever move down, and base attributes come first, so theirs stay put.
+    const Relations kept = relations();
+    const auto tops = topLevelOwned();
     for (const auto& owned : owned_) {
         std::erase_if(owned->placements, [&](const auto& placement) { return placement.nodeClass == this; });
-        if (owned->parent == nullptr) {
-            tops.push_back(owned);
-        }
     }
     owned_.clear();
     attributes_.clear();
@@ -109,15 +97,61 @@ void NodeClass::withdrawAdoptedBy(const Attribute& compound) {
     byName_.clear();
     affects_.clear();
     affectedTarget_.clear();
+    placeAgain(tops, kept);
+}
+
+std::shared_ptr<NodeClass>
+NodeClass::withDynamicAttribute(const std::shared_ptr<Attribute>& attribute) const {
+    auto copy = std::make_shared<NodeClass>();
+    copy->typeName = typeName;
+    copy->typeId = typeId;
+    copy->kind = kind;
+    copy->apiType = apiType;
+    copy->isDag = isDag;
+    copy->builtIn = builtIn;
+    copy->plugin = plugin;
+    copy->creator = creator;
+    copy->placeAgain(topLevelOwned(), relations());
+    copy->timeDriven_ = timeDriven_;
+    copy->dynamic_ = dynamic_;
+    if (!copy->addAttribute(attribute)) {
+        return nullptr;
+    }
+    copy->dynamic_.push_back(attribute.get());
+    copy->finish();
+    return copy;
+}
+
+NodeClass::Relations NodeClass::relations() const {
+    Relations kept;
+    for (const Attribute* attribute : attributes_) {
+        for (const Attribute* affected : affects_[idOf(*attribute)]) {
+            kept.affects.emplace_back(attribute, affected);
+        }
+        if (affectedTarget_[idOf(*attribute)]) {
+            kept.targets.push_back(attribute);
+        }
+    }
+    return kept;
+}
+
+void NodeClass::placeAgain(const std::vector<std::shared_ptr<Attribute>>& tops, const Relations& relations) {
     for (const auto& top : tops) {
         place(top, true);
     }
-    for (const auto& [whenChanges, isAffected] : affects) {
+    for (const auto& [whenChanges, isAffected] : relations.affects) {
         addAffects(*whenChanges, *isAffected);
     }
-    for (const Attribute* target : targets) {
+    for (const Attribute* target : relations.targets) {
         affectedTarget_[idOf(*target)] = true;
     }
+}
+
+std::vector<std::shared_ptr<Attribute>> NodeClass::topLevelOwned() const {
+    std::vector<std::shared_ptr<Attribute>> tops;
+    std::copy_if(owned_.begin(), owned_.end(), std::back_inserter(tops),
+                 [](const auto& owned) { return owned->parent == nullptr; });
+    return tops;
 }
 
 std::string NodeClass::faults() const {
@@ -127,8 +161,8 @@ std::string NodeClass::faults() const {
     }
     for (const Attribute* top : topLevel_) {
         if (top->parent != nullptr) {
-            text += "the attribute '" + top->longName + "' joined the compound '" + top->parent->longName +
-                    "', which was never added. ";
+            // The compound may be gone already: nothing but the child's link points to it.
+            text += "the attribute '" + top->longName + "' joined a compound that was never added. ";
         }
     }
     if (!text.empty()) {

@@ -51,6 +51,11 @@ public:
     const std::vector<const Attribute*>& timeDriven() const { return timeDriven_; }
     // Works out which attributes are computed, once initialize has run.
     void finish();
+    // This type with one more top-level attribute, for one node (an attribute added to a node, as the
+    // addAttr command does); null when the attribute cannot join (a name taken, a compound without children).
+    std::shared_ptr<NodeClass> withDynamicAttribute(const std::shared_ptr<Attribute>& attribute) const;
+    // The attributes added to one node, in the order they were added.
+    const std::vector<const Attribute*>& dynamicAttributes() const { return dynamic_; }
 
     const std::vector<Attribute*>& topLevel() const { return topLevel_; }
     const std::vector<Attribute*>& attributes() const { return attributes_; }
@@ -65,6 +70,14 @@ private:
     MStatus place(const std::shared_ptr<Attribute>& attribute, bool topLevel);
     // Takes out the top-level attributes that now lie under `compound`, renumbering the rest.
     void withdrawAdoptedBy(const Attribute& compound);
+    // The affects relations and the affected attributes, by attribute, to give again after placing anew.
+    struct Relations {
+        std::vector<std::pair<const Attribute*, const Attribute*>> affects;
+        std::vector<const Attribute*> targets;
+    };
+    Relations relations() const;
+    void placeAgain(const std::vector<std::shared_ptr<Attribute>>& tops, const Relations& relations);
+    std::vector<std::shared_ptr<Attribute>> topLevelOwned() const;
     bool nameTakenOutside(const std::string& name, const Attribute& attribute) const;
 
     std::vector<std::shared_ptr<Attribute>> owned_;
@@ -76,6 +89,7 @@ private:
     std::vector<bool> computed_;
     std::vector<const Attribute*> timeDriven_;
     std::vector<std::string> emptyCompounds_;
+    std::vector<const Attribute*> dynamic_;
 };
 
 } // namespace wfhost

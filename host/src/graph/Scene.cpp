@@ -168,7 +168,7 @@ void Scene::clear() {
     }
     flushDeleted();
     timeNode_ = nullptr;
-    currentTime_ = MTime(1.0);
+    currentTime_ = MTime(1.0, MTime::uiUnit());
     createNode("time", "time1", nullptr);
 }
 

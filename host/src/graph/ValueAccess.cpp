@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace wfhost {
 
@@ -18,7 +19,7 @@ double readNumber(const DataValue& value, const Attribute& attribute) {
 
 void writeNumber(DataValue& value, const Attribute& attribute, double number) {
     if (attribute.unit == UnitKind::Time) {
-        value.number = static_cast<double>(MTime(number).ticks());
+        value.number = static_cast<double>(MTime(number, MTime::uiUnit()).ticks());
         return;
     }
     switch (attribute.numericType) {
@@ -49,6 +50,33 @@ double clampToLimits(const Attribute& attribute, double number) {
         number = std::min(number, *attribute.limits.hardMax);
     }
     return number;
+}
+
+bool numberFitsType(const Attribute& attribute, double number) {
+    if (!std::isfinite(number)) {
+        return false;
+    }
+    const auto within = [&](double lowest, double highest) { return number >= lowest && number <= highest; };
+    if (attribute.unit == UnitKind::Time) {
+        // 2^63 ticks, with a margin for rounding.
+        return std::fabs(number) * static_cast<double>(MTime::ticksPerUnit(MTime::uiUnit())) < 0x1p62;
+    }
+    switch (attribute.numericType) {
+    case MFnNumericData::kByte:
+        return within(0.0, 255.0);
+    case MFnNumericData::kChar:
+        return within(-128.0, 127.0);
+    case MFnNumericData::kShort:
+        return within(-32768.0, 32767.0);
+    case MFnNumericData::kLong:
+        return within(-2147483648.0, 2147483647.0);
+    case MFnNumericData::kInt64:
+        return number >= -0x1p63 && number < 0x1p63;
+    case MFnNumericData::kFloat:
+        return within(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    default:
+        return true;
+    }
 }
 
 double* packComponents(Slot& slot) {

@@ -13,6 +13,10 @@ double readNumber(const DataValue& value, const Attribute& attribute);
 void writeNumber(DataValue& value, const Attribute& attribute, double number);
 // A user's number held within the attribute's hard limits.
 double clampToLimits(const Attribute& attribute, double number);
+// Whether a number given in the terms of writeNumber is finite and within what the attribute's type holds
+// (a short's range, a time whose ticks fit in 64 bits), so that a user's or a scene file's number can be
+// refused before anything converts it.
+bool numberFitsType(const Attribute& attribute, double number);
 // The children of a numeric compound gathered into `packed`, which is returned.
 double* packComponents(Slot& slot);
 void unpackComponents(Slot& slot, const Attribute& attribute, const double* values, unsigned count);

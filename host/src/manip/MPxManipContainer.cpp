@@ -2,6 +2,7 @@
 
 #include <maya/MFnDirectionManip.h>
 
+#include "InjectedFailures.h"
 #include "graph/Node.h"
 #include "manip/ManipState.h"
 
@@ -20,6 +21,9 @@ MStatus MPxManipContainer::initialize() {
 }
 
 MStatus MPxManipContainer::addToManipConnectTable(MTypeId& typeId) {
+    if (wfhost::injectedFailure("addToManipConnectTable")) {
+        return MS::kFailure;
+    }
     auto& table = wfhost::manipConnectTable();
     if (std::find(table.begin(), table.end(), typeId.id()) == table.end()) {
         table.push_back(typeId.id());

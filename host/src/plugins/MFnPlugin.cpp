@@ -1,6 +1,7 @@
 #include <maya/MFnPlugin.h>
 
 #include "HostState.h"
+#include "InjectedFailures.h"
 #include "plugins/PluginRecord.h"
 #include "values/StatusOut.h"
 
@@ -74,6 +75,9 @@ MString MFnPlugin::loadPath(MStatus* status) const {
 
 MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, CreatorFunction creator,
                                 InitializeFunction initialize, MPxNode::Type type, const MString*) {
+    if (wfhost::injectedFailure("registerNode")) {
+        return MS::kFailure;
+    }
     PluginRecord* record = recordOf(object_);
     if (record == nullptr || creator == nullptr) {
         return MS::kInvalidParameter;
@@ -95,6 +99,9 @@ MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, 
 }
 
 MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
+    if (wfhost::injectedFailure("deregisterNode")) {
+        return MS::kFailure;
+    }
     return takeBackOwn(recordOf(object_), &PluginRecord::nodes, typeId)
                ? HostState::get().types.deregisterNode(typeId)
                : MStatus(MS::kFailure);
@@ -102,6 +109,9 @@ MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
 
 MStatus MFnPlugin::registerData(const MString& typeName, const MTypeId& typeId, DataCreatorFunction creator,
                                 MPxData::Type type) {
+    if (wfhost::injectedFailure("registerData")) {
+        return MS::kFailure;
+    }
     PluginRecord* record = recordOf(object_);
     if (record == nullptr || creator == nullptr) {
         return MS::kInvalidParameter;
@@ -116,12 +126,18 @@ MStatus MFnPlugin::registerData(const MString& typeName, const MTypeId& typeId, 
 }
 
 MStatus MFnPlugin::deregisterData(const MTypeId& typeId) {
+    if (wfhost::injectedFailure("deregisterData")) {
+        return MS::kFailure;
+    }
     return takeBackOwn(recordOf(object_), &PluginRecord::data, typeId)
                ? HostState::get().types.deregisterData(typeId)
                : MStatus(MS::kFailure);
 }
 
 MStatus MFnPlugin::registerCommand(const MString& commandName, CommandCreatorFunction creator, void* (*)()) {
+    if (wfhost::injectedFailure("registerCommand")) {
+        return MS::kFailure;
+    }
     PluginRecord* record = recordOf(object_);
     if (record == nullptr) {
         return MS::kInvalidParameter;
@@ -134,6 +150,9 @@ MStatus MFnPlugin::registerCommand(const MString& commandName, CommandCreatorFun
 }
 
 MStatus MFnPlugin::deregisterCommand(const MString& commandName) {
+    if (wfhost::injectedFailure("deregisterCommand")) {
+        return MS::kFailure;
+    }
     return takeBackOwn(recordOf(object_), &PluginRecord::commands, commandName.str())
                ? HostState::get().commands.remove(commandName.str())
                : MStatus(MS::kFailure);
@@ -141,6 +160,9 @@ MStatus MFnPlugin::deregisterCommand(const MString& commandName) {
 
 MStatus MFnPlugin::registerUI(const MString& creationProcedure, const MString& deletionProcedure,
                               const MString& creationBatchProcedure, const MString& deletionBatchProcedure) {
+    if (wfhost::injectedFailure("registerUI")) {
+        return MS::kFailure;
+    }
     PluginRecord* record = recordOf(object_);
     if (record == nullptr) {
         return MS::kInvalidParameter;

@@ -84,7 +84,7 @@ MStatus MPlug::getValue(MTime& value, const MDGContext& context) const {
     return readPlug(*this, context, [&](const Slot& slot) {
         value = attribute->unit == wfhost::UnitKind::Time
                     ? MTime::fromTicks(static_cast<std::int64_t>(slot.value.number))
-                    : MTime(slot.value.number);
+                    : MTime(slot.value.number, MTime::uiUnit());
     });
 }
 

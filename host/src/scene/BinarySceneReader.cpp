@@ -8,10 +8,13 @@
 
 #include "HostState.h"
 #include "data/DataObject.h"
+#include "graph/DynamicAttributes.h"
 #include "graph/PlugPaths.h"
+#include "graph/ValueAccess.h"
 #include "scene/Crc32.h"
 #include "scene/SceneRecord.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +95,15 @@ public:
                 reason = "the node \"" + stored.name + "\" of type \"" + stored.type + "\" cannot be made";
                 return false;
             }
+            for (const StoredAttribute& attribute : stored.attributes) {
+                if (!std::isfinite(attribute.defaultValue) ||
+                    !addDynamicDouble(*node, attribute.longName, attribute.shortName,
+                                      attribute.defaultValue)) {
+                    reason =
+                        "the attribute \"" + stored.name + "." + attribute.longName + "\" cannot be made";
+                    return false;
+                }
+            }
         }
         for (const StoredValue& value : record.values) {
             if (!setValue(value, reason)) {
@@ -152,6 +164,12 @@ private:
         Slot* slot = isSpecific(path) && !isArrayPlug(path)
                          ? findSlot(node->slots(), node->nodeClass(), path, true)
                          : nullptr;
+        if (value.kind == StoredValue::Kind::Number && slot != nullptr &&
+            !numberFitsType(*path.attribute, givenNumber(*path.attribute, value.number))) {
+            reason = "the value of \"" + value.plug.node + "." + value.plug.attribute +
+                     "\" is not a finite number within its type's range";
+            return false;
+        }
         if (slot == nullptr || !store(*path.attribute, value, *slot)) {
             reason = reason.empty() ? "the value of \"" + value.plug.node + "." + value.plug.attribute +
                                           "\" does not fit"
@@ -159,6 +177,13 @@ private:
             return false;
         }
         return true;
+    }
+
+    // A stored number in the terms a user gives it to setAttr: times from ticks to the UI unit.
+    static double givenNumber(const Attribute& attribute, double stored) {
+        return attribute.unit == UnitKind::Time
+                   ? stored / static_cast<double>(MTime::ticksPerUnit(MTime::uiUnit()))
+                   : stored;
     }
 
     static bool kindFits(const Attribute& attribute, StoredValue::Kind kind) {
@@ -186,7 +211,8 @@ private:
         }
         switch (value.kind) {
         case StoredValue::Kind::Number:
-            slot.value.number = value.number;
+            writeNumber(slot.value, attribute,
+                        clampToLimits(attribute, givenNumber(attribute, value.number)));
             return true;
         case StoredValue::Kind::Text:
             slot.value.text = MString(value.text);

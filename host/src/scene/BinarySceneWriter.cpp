@@ -45,8 +45,10 @@ StoredPlug storedPlug(const Node& node, const PlugPath& path) {
 }
 
 // The value of one leaf plug, or false when it is not stored: not storable, fed by a connection, a message,
-// or (outside arrays, where an element's existence counts) at its default.
-bool storedValue(const Node& node, const PlugPath& path, const Slot& slot, StoredValue& stored) {
+// or (outside arrays, where an element's existence counts) at its default. A data value without a binary
+// form is not stored either, and named in `unwritable`.
+bool storedValue(const Node& node, const PlugPath& path, const Slot& slot, StoredValue& stored,
+                 std::string& unwritable) {
     const Attribute& attribute = *path.attribute;
     if (!storableAll(attribute) || attribute.kind == AttributeKind::Message ||
         attribute.kind == AttributeKind::Compound || isDestination(node, path)) {
@@ -70,7 +72,14 @@ bool storedValue(const Node& node, const PlugPath& path, const Slot& slot, Store
     }
     if (attribute.kind == AttributeKind::Typed) {
         stored.kind = StoredValue::Kind::Data;
-        return value.data != initial.data && writeDataBinary(value.data, stored.text, stored.bytes);
+        if (value.data == initial.data) {
+            return false;
+        }
+        if (!writeDataBinary(value.data, stored.text, stored.bytes)) {
+            unwritable = plugName(node, path);
+            return false;
+        }
+        return true;
     }
     stored.kind = StoredValue::Kind::Number;
     stored.number = value.number;
@@ -78,22 +87,22 @@ bool storedValue(const Node& node, const PlugPath& path, const Slot& slot, Store
 }
 
 void collectValues(const Node& node, const Attribute& attribute, const Slot& slot, const PlugPath& path,
-                   std::vector<StoredValue>& values) {
+                   std::vector<StoredValue>& values, std::string& unwritable) {
     if (attribute.flags.array && ownIndex(path) < 0) {
         for (const auto& [index, element] : slot.elements) {
-            collectValues(node, attribute, *element, elementPath(path, index), values);
+            collectValues(node, attribute, *element, elementPath(path, index), values, unwritable);
         }
         return;
     }
     if (!attribute.children.empty()) {
         for (std::size_t i = 0; i < attribute.children.size(); ++i) {
             const Attribute& child = *attribute.children[i];
-            collectValues(node, child, slot.children[i], childPath(path, child), values);
+            collectValues(node, child, slot.children[i], childPath(path, child), values, unwritable);
         }
         return;
     }
     StoredValue stored;
-    if (storedValue(node, path, slot, stored)) {
+    if (storedValue(node, path, slot, stored, unwritable)) {
         values.push_back(std::move(stored));
     }
 }
@@ -106,11 +115,18 @@ void addNode(Node& node, std::vector<const Node*>& written, SceneRecord& record)
         addNode(*node.dagParent, written, record);
     }
     written.push_back(&node);
-    record.nodes.push_back({node.nodeClass().typeName, node.name(),
-                            node.dagParent != nullptr ? node.dagParent->name() : std::string()});
+    StoredNode stored{node.nodeClass().typeName,
+                      node.name(),
+                      node.dagParent != nullptr ? node.dagParent->name() : std::string(),
+                      {}};
+    for (const Attribute* attribute : node.nodeClass().dynamicAttributes()) {
+        stored.attributes.push_back(
+            {attribute->longName, attribute->shortName, attribute->defaultValue.number});
+    }
+    record.nodes.push_back(std::move(stored));
 }
 
-SceneRecord recordOf(HostState& host) {
+SceneRecord recordOf(HostState& host, std::string& unwritable) {
     SceneRecord record;
     for (const auto& plugin : host.plugins.loaded()) {
         const auto& nodes = host.scene.nodes();
@@ -131,7 +147,7 @@ SceneRecord recordOf(HostState& host) {
         for (const Attribute* attribute : node->nodeClass().topLevel()) {
             const PlugPath path = attributePath(*attribute);
             if (const Slot* slot = findSlot(node->slots(), node->nodeClass(), path, false)) {
-                collectValues(*node, *attribute, *slot, path, record.values);
+                collectValues(*node, *attribute, *slot, path, record.values, unwritable);
             }
         }
     }
@@ -150,9 +166,16 @@ SceneRecord recordOf(HostState& host) {
 } // namespace
 
 MStatus writeBinaryScene(const std::string& path) {
+    std::string unwritable;
+    const SceneRecord record = recordOf(HostState::get(), unwritable);
+    if (!unwritable.empty()) {
+        MGlobal::displayError(MString("Cannot save the scene file \"") + path.c_str() + "\": the value of '" +
+                              unwritable.c_str() + "' has no binary form.");
+        return MS::kFailure;
+    }
     std::ostringstream body;
     BinaryWriter bodyWriter(body);
-    writeRecord(recordOf(HostState::get()), bodyWriter);
+    writeRecord(record, bodyWriter);
     const std::string bytes = body.str();
     std::ostringstream file;
     BinaryWriter out(file);

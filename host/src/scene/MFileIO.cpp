@@ -8,6 +8,7 @@
 #include <wfhost/HostControl.h>
 
 #include "HostState.h"
+#include "graph/DynamicAttributes.h"
 #include "scene/AtomicFile.h"
 #include "scene/SceneWriter.h"
 #include "script/ScriptRunner.h"
@@ -129,6 +130,12 @@ MStatus MFileIO::save() {
 }
 
 MStatus MFileIO::saveAs(const MString& fileName) {
+    if (const std::string unsaved = wfhost::dynamicAttributeWithoutSavedForm(wfhost::HostState::get().scene);
+        !unsaved.empty()) {
+        MGlobal::displayError(MString("Cannot save the scene file \"") + fileName + "\": the attribute '" +
+                              unsaved.c_str() + "' added to its node has no saved form.");
+        return MS::kFailure;
+    }
     if (wfhost::isBinarySceneName(fileName.str())) {
         return wfhost::writeBinaryScene(fileName.str()) ? setCurrentFile(fileName) : MStatus(MS::kFailure);
     }

@@ -106,6 +106,11 @@ void writeRecord(const SceneRecord& record, BinaryWriter& out) {
         out.text(node.type);
         out.text(node.name);
         out.text(node.parent);
+        writeList(node.attributes, out, [&](const StoredAttribute& attribute) {
+            out.text(attribute.longName);
+            out.text(attribute.shortName);
+            out.float64(attribute.defaultValue);
+        });
     });
     writeList(record.values, out, [&](const StoredValue& value) { writeValue(value, out); });
     writeList(record.aliases, out, [&](const auto& alias) {
@@ -134,6 +139,13 @@ bool readRecord(BinaryReader& in, SceneRecord& record) {
         node.type = in.text();
         node.name = in.text();
         node.parent = in.text();
+        readList(node.attributes, in, [&] {
+            StoredAttribute attribute;
+            attribute.longName = in.text();
+            attribute.shortName = in.text();
+            attribute.defaultValue = in.float64();
+            return attribute;
+        });
         return node;
     });
     readList(record.values, in, [&] { return readValue(in); });

@@ -12,9 +12,9 @@
 namespace wfhost {
 
 // A scene as the binary scene file holds it: the plug-ins it needs, the UI units (distance, angle, time),
-// the current time, the nodes (parents before children), the values of storable plugs, the aliases and the
-// connections. Plugs are named by node, attribute
-// long name and the logical indices of the arrays above them.
+// the current time, the nodes (parents before children) with the attributes added to them, the values of
+// storable plugs, the aliases and the connections. Plugs are named by node, attribute long name and the
+// logical indices of the arrays above them.
 
 struct StoredPlug {
     std::string node;
@@ -32,10 +32,18 @@ struct StoredValue {
     std::string bytes; // data in its binary form
 };
 
+// A double attribute added to one node.
+struct StoredAttribute {
+    std::string longName;
+    std::string shortName;
+    double defaultValue = 0.0;
+};
+
 struct StoredNode {
     std::string type;
     std::string name;
     std::string parent;
+    std::vector<StoredAttribute> attributes;
 };
 
 struct StoredPlugin {
@@ -55,7 +63,7 @@ struct SceneRecord {
 
 // The first bytes of a binary scene file, then its format version.
 constexpr char kBinarySceneMagic[] = "WFBS";
-constexpr std::uint32_t kBinarySceneVersion = 1;
+constexpr std::uint32_t kBinarySceneVersion = 2;
 
 void writeRecord(const SceneRecord& record, BinaryWriter& out);
 // False when the bytes do not hold a whole record (a count or length beyond the end, a kind that does not

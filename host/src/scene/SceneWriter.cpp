@@ -61,6 +61,11 @@ private:
             writeNode(*node.dagParent);
         }
         std::ostringstream values;
+        for (const Attribute* attribute : node.nodeClass().dynamicAttributes()) {
+            values << "\taddAttr -ln " << quoteForScript(attribute->longName) << " -sn "
+                   << quoteForScript(attribute->shortName) << " -at \"double\" -dv "
+                   << formatNumber(attribute->defaultValue.number) << ";\n";
+        }
         writeNodeValues(node, values);
         if (state_.scene.isDefaultNode(node)) {
             if (!values.str().empty()) {

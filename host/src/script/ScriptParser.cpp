@@ -67,11 +67,14 @@ private:
     std::size_t position_ = 0;
 };
 
+// A number stays a number only when it reads back as the very word ("-0", "1.50" and "+2" stay words, which
+// still read as numbers), so that a data reader gets every token as it was written.
 void addWord(MArgList& arguments, const std::string& word) {
-    if (const auto integer = parseInteger(word);
-        integer && *integer >= -2147483647LL && *integer <= 2147483647LL) {
+    if (const auto integer = parseInteger(word); integer && *integer >= -2147483647LL &&
+                                                 *integer <= 2147483647LL &&
+                                                 std::to_string(*integer) == word) {
         arguments.addArg(static_cast<int>(*integer));
-    } else if (const auto number = parseDouble(word)) {
+    } else if (const auto number = parseDouble(word); number && formatNumber(*number) == word) {
         arguments.addArg(*number);
     } else {
         arguments.addArg(MString(word));

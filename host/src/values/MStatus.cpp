@@ -2,7 +2,10 @@
 
 #include <maya/MString.h>
 
+#include "HostState.h"
+
 #include <cstdio>
+#include <string>
 
 MString MStatus::errorString() const {
     switch (code_) {
@@ -29,7 +32,9 @@ MString MStatus::errorString() const {
 }
 
 void MStatus::perror(const char* text) const {
-    std::fprintf(stderr, "%s: %s\n", text != nullptr ? text : "", errorString().asChar());
+    const std::string line = std::string(text != nullptr ? text : "") + ": " + errorString().asChar();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    wfhost::HostState::get().log.push_back({wfhost::Message::Kind::Status, line});
 }
 
 void MStatus::perror(const MString& text) const {

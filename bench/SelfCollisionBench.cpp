@@ -1,0 +1,109 @@
+// The self-collision stages of one step (element boxes and grid, proximity pairs, repulsion springs) on
+// a sheet folded onto itself with 10k, 40k and 160k vertices, at 1, 2, 4 and 8 threads, each stage also as
+// a share of the whole step and as time per vertex.
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include "app/SampleCloth.h"
+#include "app/SheetMesh.h"
+#include "solver/ClothSolver.h"
+
+namespace {
+
+struct FoldedSheet {
+    ClothSolver solver;
+    std::vector<double> state;
+};
+
+// A unit sheet of side x side vertices whose half beyond x = 0.5 lies folded over the other half, 0.8
+// thickness units above it and shifted by a third of a cell, so that every vertex of each layer has
+// partners in the other.
+FoldedSheet& foldedSheet(int side) {
+    static std::map<int, std::unique_ptr<FoldedSheet>> sheets;
+    std::unique_ptr<FoldedSheet>& sheet = sheets[side];
+    if (sheet) {
+        return *sheet;
+    }
+    sheet = std::make_unique<FoldedSheet>();
+    SheetSpec spec;
+    spec.columns = spec.rows = side;
+    MeshGeometry mesh = makeSheetMesh(spec);
+    const double cell = 1.0 / (side - 1);
+    const double thickness = 0.15 * cell * (2.0 + std::sqrt(2.0)) / 3.0;
+    for (std::size_t v = 0; v < mesh.positions.size(); v += 3) {
+        if (mesh.positions[v] > 0.5) {
+            mesh.positions[v] = 1.0 - mesh.positions[v] + cell / 3.0;
+            mesh.positions[v + 1] = 0.8 * thickness;
+        }
+    }
+    MeshGeometry merged;
+    merged.append(mesh, 0);
+    ClothSolver& solver = sheet->solver;
+    solver.setupMesh(merged);
+    SolverParameters settings;
+    settings.solidCollision = false;
+    settings.selfContinuous = false;
+    settings.proximityForce = 1000.0;
+    settings.cgTolerance = 1e-6;
+    solver.setParameters(settings);
+    solver.setMaterials({sampleCotton()});
+    solver.setTimeStep(1.0 / 48.0);
+    solver.saveState(sheet->state);
+    return *sheet;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SelfCollisionStages(benchmark::State& state) {
+    FoldedSheet& sheet = foldedSheet(static_cast<int>(state.range(0)));
+    ClothSolver& solver = sheet.solver;
+    const int previousThreads = omp_get_max_threads();
+    omp_set_num_threads(static_cast<int>(state.range(1)));
+    StepStats stats;
+    double boxes = 0.0, pairs = 0.0, contact = 0.0, step = 0.0;
+    for (auto _ : state) {
+        solver.restoreState(sheet.state);
+        auto start = std::chrono::steady_clock::now();
+        solver.detector.updateBoxes(solver.positionBuffers[solver.currentBuffer].data());
+        boxes += secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        solver.detector.findProximityPairs();
+        pairs += secondsSince(start);
+        solver.resetDynamicBlockEntries();
+        start = std::chrono::steady_clock::now();
+        solver.CalcSelfContact();
+        contact += secondsSince(start);
+
+        state.PauseTiming();
+        solver.restoreState(sheet.state);
+        state.ResumeTiming();
+        start = std::chrono::steady_clock::now();
+        solver.Advance(stats);
+        step += secondsSince(start);
+    }
+    omp_set_num_threads(previousThreads);
+    const double iterations = static_cast<double>(state.iterations());
+    const double vertices = solver.vertexCount;
+    state.counters["boxes_ms"] = 1e3 * boxes / iterations;
+    state.counters["pairs_ms"] = 1e3 * pairs / iterations;
+    state.counters["contact_ms"] = 1e3 * contact / iterations;
+    state.counters["step_ms"] = 1e3 * step / iterations;
+    state.counters["share_of_step"] = (boxes + pairs + contact) / step;
+    state.counters["ns_per_vertex"] = 1e9 * (boxes + pairs + contact) / iterations / vertices;
+}
+
+} // namespace
+
+BENCHMARK(BM_SelfCollisionStages)
+    ->ArgsProduct({{100, 200, 400}, {1, 2, 4, 8}})
+    ->ArgNames({"side", "threads"})
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "solver/Matrix3.h"
+
+// A pair term that couples a vertex with itself contributes both of its symmetric blocks to the diagonal.
+// Adding m(i,j) + m(j,i) as one sum keeps a symmetric diagonal block exactly symmetric.
+inline void addSymmetricPart(Matrix3& diagonal, const Matrix3& m) {
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            diagonal(i, j) += m(i, j) + m(j, i);
+        }
+    }
+}

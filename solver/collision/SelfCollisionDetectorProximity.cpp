@@ -1,0 +1,142 @@
+// The proximity test: every vertex-triangle and edge-edge pair of the cloth within its rest distance,
+// found through the buckets of the cells each element's box covers.
+//
+// Stages of findProximityPairs (all in this file):
+//   clear the proximity flags and the pair and tested lists   resetPairLists
+//   vertex-triangle pass, per triangle                          vertexTriangleProximityInCells
+//   edge-edge pass, per edge and cell                           edgeEdgeProximityInCell
+#include "solver/collision/SelfCollisionDetector.h"
+
+#include <atomic>
+
+#include "solver/ClothSolver.h"
+#include "solver/ParallelLoops.h"
+#include "solver/collision/ProximityGeometry.h"
+
+namespace {
+
+// A vertex of region r pairs only with elements whose vertices are in region 0 or r; region 0 pairs with
+// every region.
+bool regionAllows(const std::vector<int>& regions, int region, const int* vertices, int count) {
+    if (region == 0) {
+        return true;
+    }
+    for (int k = 0; k < count; ++k) {
+        if (regions[vertices[k]] != 0 && regions[vertices[k]] != region) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr int kPairChunk = 100;
+
+} // namespace
+
+void SelfCollisionDetector::findProximityPairs() {
+    if (!owner) {
+        return;
+    }
+    proximity_test();
+}
+
+void SelfCollisionDetector::proximity_test() {
+    resetPairLists();
+    if (!gridReady || !vertexBuckets || !edgeBuckets) {
+        return;
+    }
+#pragma omp parallel for schedule(dynamic, kPairChunk) if (triangleCount >= kMinParallelCount)
+    for (int t = 0; t < triangleCount; ++t) {
+        if (triangleTakesPart(t) && triangleBoxes[t].overlaps(grid.bounds)) {
+            vertexTriangleProximityInCells(t);
+        }
+    }
+#pragma omp parallel for schedule(dynamic, kPairChunk) if (edgeCount >= kMinParallelCount)
+    for (int e = 0; e < edgeCount; ++e) {
+        if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
+            grid.forEachBucket(edgeRecords[e].cellRange, [&](int b) { edgeEdgeProximityInCell(b, e); });
+        }
+    }
+}
+
+void SelfCollisionDetector::resetPairLists() {
+    for (int v = 0; v < vertexCount; ++v) {
+        vertexRecords[v].inProximity = 0;
+    }
+#pragma omp parallel for schedule(static) if (triangleCount >= kMinParallelCount)
+    for (int t = 0; t < triangleCount; ++t) {
+        testedVertices[t].reset();
+        triangleRecords[t].pairs.reset();
+    }
+#pragma omp parallel for schedule(static) if (edgeCount >= kMinParallelCount)
+    for (int e = 0; e < edgeCount; ++e) {
+        testedEdges[e].reset();
+        edgeRecords[e].pairs.reset();
+    }
+}
+
+void SelfCollisionDetector::vertexTriangleProximityInCells(int t) {
+    const int* corner = &triangles[3 * t];
+    const double* x = positions.data();
+    const std::vector<int>& regions = owner->collisionRegionMap;
+    Array<int>& tested = testedVertices[t];
+    SelfTriangleRecord& record = triangleRecords[t];
+    const int cloth = owner->vertexCloth[corner[0]];
+    grid.forEachBucket(record.cellRange, [&](int b) {
+        const Array<int>& bucket = vertexBuckets[b];
+        for (int k = 0; k < bucket.count(); ++k) {
+            const int v = bucket.at(k);
+            if (!owner->selfCollisionVertexFlags[v] || v == corner[0] || v == corner[1] || v == corner[2] ||
+                !owner->selfVertexTriangleEnabled(v, t) || !regionAllows(regions, regions[v], corner, 3) ||
+                !triangleBoxes[t].overlaps(vertexBoxes[v]) || tested.holdsFromEnd(v)) {
+                continue;
+            }
+            tested.append(v);
+            const bool sameCloth = owner->vertexCloth[v] == cloth;
+            double weights[3];
+            double rest = 0.0;
+            if (!vertexTriangleProximity(Vector3::at(x, corner[0]), Vector3::at(x, corner[1]),
+                                         Vector3::at(x, corner[2]), pairFactor(corner[0], sameCloth),
+                                         pairFactor(corner[1], sameCloth), pairFactor(corner[2], sameCloth),
+                                         Vector3::at(x, v), pairFactor(v, sameCloth), thickness,
+                                         baryTolerance, weights, rest)) {
+                continue;
+            }
+            if (record.pairs.append(v, weights, rest)) {
+                // Several triangles may flag the same vertex at once, always to 1.
+                std::atomic_ref<std::uint8_t>(vertexRecords[v].inProximity)
+                    .store(1, std::memory_order_relaxed);
+            }
+        }
+    });
+}
+
+void SelfCollisionDetector::edgeEdgeProximityInCell(int bucket, int e) {
+    const int* ends = &edges[2 * e];
+    const double* x = positions.data();
+    const std::vector<int>& regions = owner->collisionRegionMap;
+    const Array<int>& candidates = edgeBuckets[bucket];
+    Array<int>& tested = testedEdges[e];
+    for (int k = 0; k < candidates.count(); ++k) {
+        const int g = candidates.at(k);
+        const int* other = &edges[2 * g];
+        if (g <= e || !owner->selfCollisionEdgeFlags[g] || !owner->selfEdgeEdgeEnabled(g, e) ||
+            !edgeBoxes[e].overlaps(edgeBoxes[g]) || other[0] == ends[0] || other[0] == ends[1] ||
+            other[1] == ends[0] || other[1] == ends[1] ||
+            !regionAllows(regions, regions[other[0]], ends, 2) ||
+            !regionAllows(regions, regions[other[1]], ends, 2) || tested.holdsFromEnd(g)) {
+            continue;
+        }
+        tested.append(g);
+        const bool sameCloth = owner->vertexCloth[other[0]] == owner->vertexCloth[ends[0]];
+        const FactoredSegment a{Vector3::at(x, ends[0]), Vector3::at(x, ends[1]),
+                                pairFactor(ends[0], sameCloth), pairFactor(ends[1], sameCloth)};
+        const FactoredSegment b{Vector3::at(x, other[0]), Vector3::at(x, other[1]),
+                                pairFactor(other[0], sameCloth), pairFactor(other[1], sameCloth)};
+        EdgeProximity found;
+        if (edgeEdgeProximity(a, b, thickness, found)) {
+            const double weights[4] = {found.t, 1.0 - found.t, found.s, 1.0 - found.s};
+            edgeRecords[e].pairs.append(g, weights, found.restDistance);
+        }
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "solver/collision/Aabb.h"
+
+// The cells an element box covers: iMin, jMin, kMin, iMax, jMax, kMax.
+using CellRange = std::array<int, 6>;
+
+// A uniform grid over a bounding box whose cells map to a fixed number of buckets. Cell coordinates beyond
+// the grid wrap around onto it, so that distinct cells may share a bucket; the users suppress the repeats.
+// The detector's grid raises low coordinates to 0 and lets high ones wrap (rangeOf); the collision
+// handler's grid clips collider ranges to the grid (clippedRangeOf). Every conversion saturates, so that a
+// NaN, infinite or far-flung coordinate never reaches an undefined integer conversion, and a range longer
+// than the grid visits each wrapped column once, so that one stretched element cannot keep a walk running.
+struct UniformGrid {
+    // No axis gets more cells than this: the cell index of a bucket then fits 64 bits (2^60).
+    static constexpr int kMaxCellsPerAxis = 1 << 20;
+    // Cell coordinates are held within +-this, far beyond any grid, before they are wrapped or clipped.
+    static constexpr int kCoordinateLimit = 1 << 30;
+
+    Aabb bounds;
+    double cellSize[3] = {1.0, 1.0, 1.0};
+    int dims[3] = {1, 1, 1};
+    int hashSize = 0;
+
+    // Tiles `box` on every axis with n = int(extent / start) + 1 cells of extent / n, each no larger than
+    // the starting size. An axis without a positive starting size, or whose cells would have no positive
+    // size, gets one cell of a positive size.
+    void size(const Aabb& box, const double (&startSize)[3]);
+
+    // floor(q) as an int, NaN and values beyond the limit held at -kCoordinateLimit or +kCoordinateLimit.
+    static int saturatedFloor(double q);
+    // The cell of coordinate x on `axis`, counted from the grid's low face; NaN below and large values
+    // saturate, and nothing is raised or clipped.
+    int rawCoordinate(double x, int axis) const {
+        return saturatedFloor((x - bounds.min[axis]) / cellSize[axis]);
+    }
+    // Raised to 0 below the grid, unbounded (wrapping) above it.
+    int cellCoordinate(double x, int axis) const { return std::max(0, rawCoordinate(x, axis)); }
+    CellRange rangeOf(const Aabb& box) const;
+    // Clipped to [0, n] on every axis, n included: the far face of the grid lies at coordinate n.
+    CellRange clippedRangeOf(const Aabb& box) const;
+
+    // The bucket of cell (i, j, k): the wrapped cell's index in 64 bits, modulo hashSize (which must be
+    // positive).
+    int bucketOf(int i, int j, int k) const;
+
+    // Calls visit(bucket) for every cell of the range, i outermost, k innermost; an axis whose range spans
+    // more than the grid visits each wrapped column once.
+    template <typename Visit> void forEachBucket(const CellRange& range, Visit visit) const {
+        int first[3];
+        int count[3];
+        for (int a = 0; a < 3; ++a) {
+            const std::int64_t span = std::int64_t{range[3 + a]} - range[a] + 1;
+            if (span <= 0) {
+                return;
+            }
+            first[a] = wrap(range[a], a);
+            count[a] = static_cast<int>(std::min<std::int64_t>(span, dims[a]));
+        }
+        for (int ci = 0; ci < count[0]; ++ci) {
+            const int i = (first[0] + ci) % dims[0];
+            for (int cj = 0; cj < count[1]; ++cj) {
+                const int j = (first[1] + cj) % dims[1];
+                for (int ck = 0; ck < count[2]; ++ck) {
+                    visit(wrappedBucket(i, j, (first[2] + ck) % dims[2]));
+                }
+            }
+        }
+    }
+
+private:
+    int wrap(int c, int axis) const { return ((c % dims[axis]) + dims[axis]) % dims[axis]; }
+    int wrappedBucket(int i, int j, int k) const {
+        const std::int64_t cell = (std::int64_t{i} * dims[1] + j) * dims[2] + k;
+        return static_cast<int>(cell % hashSize);
+    }
+};

@@ -1,0 +1,152 @@
+// The walk of the self-contact term over the detector's pair lists: each pair once, short springs, held
+// vertices and the block-entry budget.
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "solver/ClothSolver.h"
+#include "tests/solver/ElementChecks.h"
+#include "tests/solver/FallingCloth.h"
+#include "tests/solver/TestMeshes.h"
+
+namespace {
+
+// Two separate triangles, the second 0.05 above the first: vertices 0 to 2 and 3 to 5, edges 0 to 2 of the
+// lower triangle and 3 to 5 of the upper one.
+struct TwoLayers {
+    TwoLayers() {
+        const MeshGeometry mesh = meshFromTriangles(
+            {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.2, 0.2, 0.05, 1.2, 0.2, 0.05, 0.2, 1.2, 0.05}, {0, 1, 2, 3, 4, 5});
+        EXPECT_TRUE(prepareCloth(solver, mesh, fallingMaterial(), {.collisions = true}));
+        solver.parameters.proximityForce = 100.0;
+        rest = solver.detector.thickness;
+    }
+
+    void addVertexPair(int t, int v, double w0, double w1) {
+        const double w[3] = {w0, w1, 1.0 - w0 - w1};
+        solver.detector.triangleRecords[t].pairs.append(v, w, rest);
+    }
+    void addEdgePair(int e, int g, double t, double s) {
+        const double w[4] = {t, 1.0 - t, s, 1.0 - s};
+        solver.detector.edgeRecords[e].pairs.append(g, w, rest);
+    }
+    // The force and in-system marks of the term alone.
+    std::vector<double> contactForce() {
+        std::fill(solver.force.begin(), solver.force.end(), 0.0);
+        std::fill(solver.diagonalBlocks.begin(), solver.diagonalBlocks.end(), Matrix3{});
+        std::fill(solver.inSystem.begin(), solver.inSystem.end(), 0);
+        solver.resetDynamicBlockEntries();
+        solver.CalcSelfContact();
+        return solver.force;
+    }
+
+    ClothSolver solver;
+    double rest = 0.0;
+};
+
+double norm(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (const double x : v) {
+        sum += x * x;
+    }
+    return std::sqrt(sum);
+}
+
+TEST(SelfContact, EachPairAddsOneTermHoweverOftenItIsListed) {
+    TwoLayers once;
+    once.addVertexPair(0, 3, 0.6, 0.2);
+    once.addEdgePair(0, 4, 0.3, 0.6);
+    const std::vector<double> single = once.contactForce();
+    ASSERT_GT(norm(single), 0.0);
+
+    TwoLayers repeated;
+    repeated.addVertexPair(0, 3, 0.6, 0.2);
+    repeated.addVertexPair(0, 3, 0.6, 0.2);
+    repeated.addEdgePair(0, 4, 0.3, 0.6);
+    repeated.addEdgePair(4, 0, 0.6, 0.3);
+    EXPECT_EQ(repeated.contactForce(), single);
+    for (const int v : {0, 1, 2, 3}) {
+        EXPECT_EQ(repeated.solver.inSystem[v], 1) << v;
+    }
+}
+
+TEST(SelfContact, ShortSpringsBetweenTheEdgesEndpointsDropTheEdgePairOnly) {
+    // Edge 0 is (0, 1); edge 4 is (4, 5).
+    struct Case {
+        int vertex1;
+        int vertex2;
+        double restFactor; // of the thickness
+        bool filtered;
+    };
+    const Case cases[] = {{0, 4, 0.5, true},  {1, 5, 0.5, true},  {0, 5, 0.5, true}, {5, 1, 0.5, true},
+                          {4, 0, 1.0, false}, {2, 3, 0.5, false}, {0, 4, 1.5, false}};
+    for (const Case& c : cases) {
+        TwoLayers scene;
+        scene.addEdgePair(0, 4, 0.5, 0.5);
+        ASSERT_EQ(scene.solver.edges[0], 0);
+        ASSERT_EQ(scene.solver.edges[8], 4);
+        SpringInput spring;
+        spring.active = true;
+        spring.vertex1 = c.vertex1;
+        spring.vertex2 = c.vertex2;
+        spring.restLength = c.restFactor * scene.rest;
+        scene.solver.springs.current = {spring};
+        EXPECT_EQ(norm(scene.contactForce()) == 0.0, c.filtered)
+            << c.vertex1 << "-" << c.vertex2 << " x" << c.restFactor;
+
+        // Vertex-triangle pairs are never filtered.
+        scene.addVertexPair(0, 4, 0.3, 0.3);
+        EXPECT_GT(norm(scene.contactForce()), 0.0);
+    }
+}
+
+TEST(SelfContact, FullyHeldPairsAddNothing) {
+    TwoLayers held;
+    held.addVertexPair(0, 3, 0.6, 0.2);
+    for (const int v : {0, 1, 2, 3}) {
+        held.solver.constraintFlag[v] = 1;
+    }
+    EXPECT_EQ(norm(held.contactForce()), 0.0);
+    for (const int v : {0, 1, 2, 3}) {
+        EXPECT_EQ(held.solver.inSystem[v], 0);
+    }
+    held.solver.constraintFlag[2] = 0;
+    EXPECT_GT(norm(held.contactForce()), 0.0) << "three held and one free";
+    EXPECT_EQ(held.solver.inSystem[0], 1);
+}
+
+TEST(SelfContact, AFullEntryArrayGrowsAndOnlyAFailedGrowthEndsTheWalks) {
+    TwoLayers reference;
+    reference.addVertexPair(0, 3, 0.6, 0.2);
+    reference.addVertexPair(1, 0, 0.3, 0.3);
+    reference.addEdgePair(0, 4, 0.3, 0.6);
+    const std::vector<double> all = reference.contactForce();
+
+    // Exactly full at the first pair: the array grows and every pair still counts.
+    TwoLayers full;
+    full.addVertexPair(0, 3, 0.6, 0.2);
+    full.addVertexPair(1, 0, 0.3, 0.3);
+    full.addEdgePair(0, 4, 0.3, 0.6);
+    full.solver.blockEntryCapacity = full.solver.blockEntryCount;
+    EXPECT_EQ(full.contactForce(), all);
+
+    // An array that cannot grow loses the first new block and ends both walks after that pair.
+    TwoLayers exhausted;
+    exhausted.addVertexPair(0, 3, 0.6, 0.2);
+    const std::vector<double> first = exhausted.contactForce();
+    exhausted.addVertexPair(1, 0, 0.3, 0.3);
+    exhausted.addEdgePair(0, 4, 0.3, 0.6);
+    ClothSolver& solver = exhausted.solver;
+    const int count = solver.blockEntryCount;
+    const int capacity = solver.blockEntryCapacity;
+    // Growth by half would pass the largest int: the array refuses to grow without touching memory.
+    std::fill(solver.force.begin(), solver.force.end(), 0.0);
+    solver.blockEntryCount = solver.blockEntryCapacity = INT_MAX - 1;
+    solver.CalcSelfContact();
+    solver.blockEntryCount = count;
+    solver.blockEntryCapacity = capacity;
+    EXPECT_TRUE(solver.blockEntryGrowthFailed);
+    EXPECT_EQ(solver.force, first);
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "solver/ClothSolver.h"
+#include "solver/MeshGeometry.h"
+
+// Cloth scenes for the self-collision tests: sheets folded and crumpled so that many parts lie within a
+// thickness of each other, and an exhaustive search to hold the detector's grid against.
+
+// A side x side sheet folded onto itself across x = 0.5, the upper half 0.8 thickness above the
+// lower one, every vertex jittered by up to `jitter` thickness units; the same for the same seed. With
+// `twoCloths`, a second flat cloth (cloth 1) lies 0.8 thickness below the folded one (cloth 0).
+MeshGeometry foldedCrumpledSheet(int side, unsigned seed, double jitter, bool twoCloths = false);
+
+// A solver over `mesh` with self-collision on and self recovery off; the detector's boxes and pairs are
+// built from the initial positions.
+void prepareDetector(ClothSolver& solver, const MeshGeometry& mesh);
+void detect(ClothSolver& solver);
+
+// One proximity pair as the detector's records list it: the heading element, the partner, the weights
+// and the rest distance.
+struct ListedPair {
+    int element = 0;
+    int partner = 0;
+    std::vector<double> weights;
+    double restDistance = 0.0;
+    bool operator==(const ListedPair&) const = default;
+    auto operator<=>(const ListedPair&) const = default;
+};
+
+// The pairs in the detector's records, in record and list order.
+std::vector<ListedPair> listedVertexTrianglePairs(const ClothSolver& solver);
+std::vector<ListedPair> listedEdgeEdgePairs(const ClothSolver& solver);
+
+// The same pairs found by testing every triangle against every vertex and every edge against every
+// other edge with the detector's filters and geometry, sorted.
+std::vector<ListedPair> allVertexTrianglePairs(const ClothSolver& solver);
+std::vector<ListedPair> allEdgeEdgePairs(const ClothSolver& solver);
