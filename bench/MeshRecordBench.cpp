@@ -1,5 +1,6 @@
 // Garment meshes on their way in: the scene forms of a mesh record beside a plain copy of its bytes, the
-// converter's record building, and the triangulate node's rebuild against its reuse of the triangulation.
+// converter's record building, the triangulate node's rebuild against its reuse of the triangulation, and
+// the mixer's blend of five meshes.
 #include "geometry/MeshRecordForms.h"
 #include "geometry/TriangleTopology.h"
 #include "geometry/wfConverter.h"
@@ -8,6 +9,7 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnMesh.h>
 #include <maya/MFnMeshData.h>
+#include <maya/MGlobal.h>
 #include <maya/MPlug.h>
 
 #include <wfhost/HostControl.h>
@@ -169,14 +171,19 @@ void deriveTopology(benchmark::State& state) {
 }
 BENCHMARK(deriveTopology)->Apply(vertexCounts);
 
-// A triangulate node fed by a mesh shape; even iterations set a grid of another topology when `rebuild`
-// is set, otherwise the same grid with other points.
-void triangulate(benchmark::State& state, bool rebuild) {
+// A new scene with the plug-in loaded.
+void pluginScene() {
     std::string error;
     if (!wfhost::isPluginLoaded("weftrix")) {
         wfhost::loadLinkedPlugin("weftrix", initializePlugin, uninitializePlugin, error);
     }
     wfhost::resetScene();
+}
+
+// A triangulate node fed by a mesh shape; even iterations set a grid of another topology when `rebuild`
+// is set, otherwise the same grid with other points.
+void triangulate(benchmark::State& state, bool rebuild) {
+    pluginScene();
     const int n = static_cast<int>(state.range(0));
     MFnDependencyNode fn;
     const MObject shape = fn.create("mesh", "sourceShape");
@@ -195,5 +202,33 @@ void triangulate(benchmark::State& state, bool rebuild) {
 }
 BENCHMARK_CAPTURE(triangulate, rebuild, true)->Apply(vertexCounts);
 BENCHMARK_CAPTURE(triangulate, reuse, false)->Apply(vertexCounts);
+
+// A mixer blending five grids by aliased weights; every iteration changes the first weight.
+void mixFive(benchmark::State& state) {
+    pluginScene();
+    const int n = static_cast<int>(state.range(0));
+    MFnDependencyNode fn;
+    const MObject mixer = fn.create("wfMeshMixer", "mixer1");
+    std::string script;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string number = std::to_string(i);
+        const MObject shape = fn.create("mesh", ("sourceShape" + number).c_str());
+        MFnDependencyNode(shape).findPlug("inMesh", true).setValue(quadGrid(n, 0.1 * i));
+        wfhost::connectPlugs(MFnDependencyNode(shape).findPlug("outMesh", true),
+                             MFnDependencyNode(mixer).findPlug(("inMesh" + number).c_str(), true));
+        script += "addAttr -ln \"blend" + number + "\" -at double -dv " + number +
+                  " mixer1; aliasAttr \"weight" + number + "\" \"mixer1.blend" + number + "\";";
+    }
+    MGlobal::executeCommand(script.c_str());
+    MPlug weight = MFnDependencyNode(mixer).findPlug("blend1", true);
+    const MPlug output = MFnDependencyNode(mixer).findPlug("outMesh", true);
+    int frame = 0;
+    for (auto _ : state) {
+        weight.setValue(1.0 + (frame ^= 1));
+        benchmark::DoNotOptimize(output.asMObject());
+    }
+    state.counters["vertices"] = (n + 1.0) * (n + 1.0);
+}
+BENCHMARK(mixFive)->Apply(vertexCounts);
 
 } // namespace

@@ -1,9 +1,15 @@
+// The wfMeshData value's scene forms as the host reads and writes them, alone and in saved scenes.
 #include "PluginScene.h"
+#include "TempFolder.h"
 
 #include "geometry/wfMeshData.h"
 
 #include <maya/MArgList.h>
+#include <maya/MFileIO.h>
+#include <maya/MFnPlugin.h>
 #include <maya/MFnPluginData.h>
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MPxNode.h>
 
 #include <wfhost/DataForms.h>
 
@@ -13,6 +19,31 @@
 #include <sstream>
 
 namespace {
+
+// A node type of this test program whose one attribute holds a wfMeshData value and is saved with the scene.
+class RecordStore : public MPxNode {
+public:
+    static void* creator() { return new RecordStore; }
+    static MStatus initialize() {
+        MFnTypedAttribute typed;
+        record = typed.create("record", "rec", wfMeshData::id);
+        return addAttribute(record);
+    }
+    static MObject record;
+};
+
+MObject RecordStore::record;
+
+constexpr const char* kStoreType = "meshRecordStore";
+
+MStatus initializeStore(MObject plugin) {
+    return MFnPlugin(plugin, "Tests", "1.0", "Any")
+        .registerNode(kStoreType, 0x7F030, RecordStore::creator, RecordStore::initialize);
+}
+
+MStatus uninitializeStore(MObject plugin) {
+    return MFnPlugin(plugin).deregisterNode(0x7F030);
+}
 
 class MeshDataFormsTest : public PluginScene {
 protected:
@@ -33,6 +64,17 @@ protected:
             tokens.addArg(MString(token.c_str()));
         }
         return tokens;
+    }
+    // A scene holding the record on the node "store1", saved in the file.
+    static void saveStore(const MeshGeometry& record, const std::string& file) {
+        std::string error;
+        ASSERT_TRUE(wfhost::isPluginLoaded("meshRecordStore") ||
+                    wfhost::loadLinkedPlugin("meshRecordStore", initializeStore, uninitializeStore, error))
+            << error;
+        wfhost::resetScene();
+        ASSERT_TRUE(plug(create(kStoreType, "store1"), "record").setValue(value(record)));
+        ASSERT_TRUE(MFileIO::saveAs(file.c_str())) << file;
+        ASSERT_TRUE(MFileIO::newFile());
     }
 };
 
@@ -70,6 +112,53 @@ TEST_F(MeshDataFormsTest, ValuesComeBackBitForBitInBothFormsWithoutOwners) {
         EXPECT_TRUE(record.vertexOwners.empty());
     }
 }
+
+TEST_F(MeshDataFormsTest, ValuesComeBackBitForBitThroughSavedScenesInBothFormsWithoutOwners) {
+    TempFolder folder;
+    for (const char* sceneName : {"record.wfa", "record.wfb"}) {
+        saveStore(oddValues(), folder / sceneName);
+        ASSERT_TRUE(MFileIO::open((folder / sceneName).c_str())) << sceneName;
+        const MObject store = wfhost::findNode("store1");
+        ASSERT_FALSE(store.isNull()) << sceneName;
+        const MeshGeometry& record = recordOf(plug(store, "record").asMObject());
+        ASSERT_EQ(record.positions.size(), 9u) << sceneName;
+        EXPECT_EQ(std::memcmp(record.positions.data(), oddValues().positions.data(), 9 * sizeof(double)), 0)
+            << sceneName;
+        EXPECT_EQ(record.triangles, oddValues().triangles) << sceneName;
+        EXPECT_EQ(record.edges, oddValues().edges) << sceneName;
+        EXPECT_TRUE(record.vertexOwners.empty()) << sceneName;
+    }
+}
+
+// A saved scene whose record announces more positions than it holds, or names a vertex it lacks.
+struct DamagedScene {
+    const char* what;
+    const char* written;
+    const char* damaged;
+};
+
+class DamagedSceneTest : public MeshDataFormsTest, public ::testing::WithParamInterface<DamagedScene> {};
+
+TEST_P(DamagedSceneTest, TheSceneIsRefusedWithAnError) {
+    TempFolder folder;
+    const std::string file = folder / "damaged.wfa";
+    saveStore(oddValues(), file);
+    std::string text = readBytes(file);
+    const std::size_t place = text.find(GetParam().written);
+    ASSERT_NE(place, std::string::npos) << text;
+    text.replace(place, std::strlen(GetParam().written), GetParam().damaged);
+    writeBytes(file, text);
+    wfhost::clearMessages();
+    EXPECT_FALSE(MFileIO::open(file.c_str()));
+    EXPECT_NE(messages(wfhost::Message::Kind::Error), "");
+    EXPECT_TRUE(wfhost::findNode("store1").isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, DamagedSceneTest,
+    ::testing::Values(DamagedScene{"countPastTheData", "\t9\n", "\t2147483647\n"},
+                      DamagedScene{"vertexOutOfRange", "\t0 1 2 \n\t6", "\t0 1 7 \n\t6"}),
+    [](const ::testing::TestParamInfo<DamagedScene>& info) { return std::string(info.param.what); });
 
 TEST_F(MeshDataFormsTest, DamagedValuesAreRefusedWithAReason) {
     const MObject written = value(oddValues());
