@@ -1,6 +1,8 @@
 // Creates a node type's attribute from its description.
 #include "nodes/cloth/AttributeSpec.h"
 
+#include "geometry/wfMeshData.h"
+
 #include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
@@ -57,8 +59,7 @@ MObject createTyped(const AttributeSpec& spec, MStatus* status) {
     case AttributeKind::kMesh:
         return typed.create(spec.longName, spec.shortName, MFnData::kMesh, MObject::kNullObj, status);
     default:
-        return typed.create(spec.longName, spec.shortName, MTypeId(kMeshDataTypeId), MObject::kNullObj,
-                            status);
+        return typed.create(spec.longName, spec.shortName, wfMeshData::id, MObject::kNullObj, status);
     }
 }
 

@@ -51,9 +51,6 @@ struct AttributeSpec {
     unsigned flags = 0;
 };
 
-// The type id of the data that a kMeshData attribute holds.
-inline constexpr unsigned kMeshDataTypeId = 0xF1000;
-
 // Creates the attribute with its names, kind and default, then applies its default, limits and flags. A
 // compound takes `children` in order. The creation's status is stored in `status`; the settings' are not
 // examined.
