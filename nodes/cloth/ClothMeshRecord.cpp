@@ -1,6 +1,7 @@
 // The cloth's host-side mesh record: loading, weld pairs, bounds and positions from the solver.
 #include "nodes/cloth/ClothMeshRecord.h"
 
+#include "geometry/HostArrayConversions.h"
 #include "geometry/MeshGeometryCheck.h"
 #include "nodes/cloth/StateSampling.h"
 
@@ -9,13 +10,6 @@
 #include <vector>
 
 namespace {
-
-template <typename Array, typename Value> void copyInto(Array& target, const std::vector<Value>& source) {
-    target.setLength(static_cast<unsigned>(source.size()));
-    for (unsigned i = 0; i < target.length(); ++i) {
-        target[i] = static_cast<decltype(target[i] + 0)>(source[i]);
-    }
-}
 
 bool inRange(int index, unsigned count) {
     return index >= 0 && static_cast<unsigned>(index) < count;
@@ -29,26 +23,21 @@ bool ClothMeshRecord::loadFromMeshGeometry(const MeshGeometry* geometry) {
         return false;
     }
     mode = geometry->triangleModes.empty() ? 0 : geometry->triangleModes.front();
-    const unsigned vertexCount = static_cast<unsigned>(geometry->positions.size() / 3);
-    points.setLength(vertexCount);
-    for (unsigned i = 0; i < vertexCount; ++i) {
-        points[i] = MPoint(geometry->positions[3 * i], geometry->positions[3 * i + 1],
-                           geometry->positions[3 * i + 2], 1.0);
-    }
-    copyInto(triangles, geometry->triangles);
+    vectorToPointArray(geometry->positions, points);
+    vectorToIntArray(geometry->triangles, triangles);
     triangleCounts = MIntArray(triangles.length() / 3, 3);
-    copyInto(polygonVertices, geometry->polygonVertices);
-    copyInto(polygonCounts, geometry->polygonCounts);
-    copyInto(u, geometry->uCoords);
-    copyInto(v, geometry->vCoords);
-    copyInto(uvIds, geometry->uvIds);
-    copyInto(uvCounts, geometry->uvCounts);
-    copyInto(welds, geometry->weldPairs);
-    copyInto(trianglePattern, geometry->trianglePatterns);
+    vectorToIntArray(geometry->polygonVertices, polygonVertices);
+    vectorToIntArray(geometry->polygonCounts, polygonCounts);
+    vectorToFloatArray(geometry->uCoords, u);
+    vectorToFloatArray(geometry->vCoords, v);
+    vectorToIntArray(geometry->uvIds, uvIds);
+    vectorToIntArray(geometry->uvCounts, uvCounts);
+    vectorToIntArray(geometry->weldPairs, welds);
+    vectorToIntArray(geometry->trianglePatterns, trianglePattern);
     vertexRemap.clear();
     compactTriangles.clear();
     compactPoints.clear();
-    if (vertexCount > 0) {
+    if (points.length() > 0) {
         compactVertices(*geometry);
     }
     return true;
