@@ -261,4 +261,24 @@ TEST_F(AttachConstraintTest, DrawsItsTargetsWhenSelectedAndItsIconAtTheFirst) {
     EXPECT_EQ(dormant.ofKind(Kind::Line)[0].vertices[0].color, MColor(1, 0, 1));
 }
 
+// A held position that is not a number has no closest point: the binding fails and the old one stays.
+TEST_F(AttachConstraintTest, HeldPositionsThatAreNotNumbersFailTheBinding) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    requestBinding();
+    targets();
+    const std::vector<int> ids = ints(plug(attach, "baryId"));
+    for (const MVector& bad : {MVector(nan, 0, 0), MVector(0, inf, 0), MVector(0, 0, -inf)}) {
+        wfhost::clearMessages();
+        setVectors(plug(attach, "initPositions"), {{1, 1, 0}, bad});
+        requestBinding();
+        MStatus status;
+        targets(&status);
+        EXPECT_FALSE(status) << bad.x << " " << bad.y << " " << bad.z;
+        EXPECT_EQ(errors(), std::vector<std::string>{"getClosestPoint  failed"});
+        EXPECT_EQ(ints(plug(attach, "baryId")), ids);
+        EXPECT_TRUE(plug(attach, "update").asBool()) << "the request stands";
+    }
+}
+
 } // namespace

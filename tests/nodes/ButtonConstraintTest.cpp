@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -73,6 +74,21 @@ TEST_F(ButtonConstraintTest, AShrunkMeshGivesIllegalVertexIndices) {
     plug(button, "outRotate").asMObject(MDGContext::fsNormal, &status);
     EXPECT_FALSE(status);
     EXPECT_EQ(errors(), std::vector<std::string>{"buttonShape: illegal vertex indices"});
+}
+
+TEST_F(ButtonConstraintTest, APositionThatIsNotANumberBindsToNothing) {
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        wfhost::clearMessages();
+        ASSERT_TRUE(plug(button, "inputPosition").child(1).setValue(bad));
+        ASSERT_TRUE(plug(shape, "inMesh").setValue(twoTriangles()));
+        MStatus status;
+        plug(button, "outTranslate").child(0).asDouble(MDGContext::fsNormal, &status);
+        EXPECT_FALSE(status) << bad;
+        EXPECT_EQ(errors(), std::vector<std::string>{"buttonShape: getClosestPoint  failed"}) << bad;
+        EXPECT_EQ(boundIds(), (std::vector<int>{-1, -1, -1}));
+    }
 }
 
 // A sub-frame binds for itself; the ids are kept only by the normal context.

@@ -5,6 +5,9 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using Kind = wfhost::DrawnPrimitive::Kind;
@@ -124,6 +127,25 @@ TEST_F(ConstraintNodesTest, APlaneFilterFreesTheCarriedPlaneUnderNonUniformScale
     EXPECT_TRUE(filtered.isEquivalent(carriedTangent, 1e-14)) << "a direction in the plane moves freely";
     const MVector carriedNormal = MVector(4, 1, 0);
     EXPECT_NEAR((carriedNormal * filter).length(), 0.0, 1e-14) << "none across it";
+}
+
+// A direction that is not a number, or too long to square, holds the vertices in every direction.
+TEST_F(ConstraintNodesTest, DirectionsThatAreNotNumbersGiveAFiniteFilter) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const char* type : {"wfLineConstraintShape", "wfPlaneConstraintShape"}) {
+        const MObject node = constraint(type);
+        for (const MVector& bad :
+             {MVector(nan, 0, 0), MVector(0, inf, 0), MVector(0, 0, -inf), MVector(1e300, 1e300, 1e300)}) {
+            setTriple(plug(node, "ldir"), bad);
+            const MMatrix filter = matrixOf(plug(node, "filterMatrix"));
+            for (int row = 0; row < 4; ++row) {
+                for (int column = 0; column < 4; ++column) {
+                    EXPECT_TRUE(std::isfinite(filter[row][column])) << type << " " << bad.x << " " << bad.y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ConstraintNodesTest, StiffnessStaysWithinZeroAndOneAndDampingAboveZero) {
