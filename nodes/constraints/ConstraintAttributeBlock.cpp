@@ -4,6 +4,7 @@
 #include "nodes/constraints/AttributeSteps.h"
 #include "nodes/constraints/NodeAttributes.h"
 
+#include <maya/MFnAttribute.h>
 #include <maya/MFnMatrixAttribute.h>
 #include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
@@ -24,6 +25,13 @@ MObject createArray(const char* longName, const char* shortName, MFnData::Type t
     return fn.create(longName, shortName, type);
 }
 
+// What the node computes is neither set by the user nor saved.
+void markComputed(const MObject& attribute) {
+    MFnAttribute fn(attribute);
+    fn.setWritable(false);
+    fn.setStorable(false);
+}
+
 } // namespace
 
 MMatrix holdEverywhereFilter() {
@@ -39,19 +47,15 @@ MStatus addConstraintBlock(ConstraintAttributes& attributes, const ConstraintBlo
     attributes.enableCollision = createSwitch("enableCollision", "encol");
     attributes.vertexIndices = createArray("vertexIndices", "vind", MFnData::kIntArray);
     attributes.initPositions = createArray("initPositions", "ipos", MFnData::kVectorArray);
-    MFnTypedAttribute(attributes.initPositions).setReadable(false);
+    MFnAttribute(attributes.initPositions).setReadable(false);
     attributes.outputPositions = createArray("outputPositions", "opos", MFnData::kVectorArray);
-    MFnTypedAttribute outputFn(attributes.outputPositions);
-    outputFn.setWritable(false);
-    outputFn.setStorable(false);
+    markComputed(attributes.outputPositions);
     if (layout.withInputMatrix) {
         attributes.inputMatrix = createMatrix("inputMatrix", "imat", MMatrix());
-        MFnMatrixAttribute(attributes.inputMatrix).setReadable(false);
+        MFnAttribute(attributes.inputMatrix).setReadable(false);
     }
     attributes.filterMatrix = createMatrix("filterMatrix", "fmat", layout.filterDefault);
-    MFnMatrixAttribute filterFn(attributes.filterMatrix);
-    filterFn.setWritable(false);
-    filterFn.setStorable(false);
+    markComputed(attributes.filterMatrix);
     attributes.soft = createSwitch("soft", "sft", false);
     MFnNumericAttribute stiffnessFn;
     attributes.stiffness = stiffnessFn.create("stiffness", "K", MFnNumericData::kDouble, 1.0);

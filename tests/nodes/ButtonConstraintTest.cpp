@@ -137,6 +137,10 @@ TEST_F(ButtonConstraintTest, ATriangleWithoutAreaGivesNoRotation) {
     const weftrix::ButtonFrame flat = weftrix::buttonFrame({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {});
     EXPECT_FALSE(flat.oriented);
     EXPECT_FALSE(weftrix::buttonFrame({1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {}).oriented);
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(weftrix::buttonFrame({bad, 0, 0}, {1, 0, 0}, {0, 1, 0}, {}).oriented) << bad;
+    }
     triple(plug(button, "outTranslate"));
     ASSERT_TRUE(
         plug(shape, "inMesh")
