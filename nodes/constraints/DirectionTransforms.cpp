@@ -41,34 +41,35 @@ Vector3 timesTranspose(const Vector3& v, const Matrix3& m) {
             v.x * m(2, 0) + v.y * m(2, 1) + v.z * m(2, 2)};
 }
 
+bool isSingular(const Matrix3& m, const Matrix3& c) {
+    const double scale = rowLength(m, 0) * rowLength(m, 1) * rowLength(m, 2);
+    // Hadamard's bound keeps |det| <= scale; a NaN in the matrix counts as singular too.
+    return !(std::fabs(determinant(m, c)) > 1e-12 * scale);
+}
+
 } // namespace
 
 bool isSingular(const Matrix3& linear) {
-    const double scale = rowLength(linear, 0) * rowLength(linear, 1) * rowLength(linear, 2);
-    // Hadamard's bound keeps |det| <= scale; a NaN in the matrix counts as singular too.
-    return !(std::fabs(determinant(linear, cofactors(linear))) > 1e-12 * scale);
+    return isSingular(linear, cofactors(linear));
 }
 
 Vector3 directionToWorld(DirectionKind kind, const Vector3& direction, const Matrix3& linear) {
-    if (kind == DirectionKind::Line || isSingular(linear)) {
+    const Matrix3 c = cofactors(linear);
+    if (kind == DirectionKind::Line || isSingular(linear, c)) {
         return timesMatrix(direction, linear);
     }
     // n linear^-T = n C / det.
-    const Matrix3 c = cofactors(linear);
     return (1.0 / determinant(linear, c)) * timesMatrix(direction, c);
 }
 
 bool directionToNode(DirectionKind kind, const Vector3& world, const Matrix3& linear, Vector3& direction) {
-    if (isSingular(linear)) {
+    const Matrix3 c = cofactors(linear);
+    if (isSingular(linear, c)) {
         return false;
     }
-    if (kind == DirectionKind::Plane) {
-        direction = timesTranspose(world, linear);
-        return true;
-    }
-    // w linear^-1 = w C^T / det.
-    const Matrix3 c = cofactors(linear);
-    direction = (1.0 / determinant(linear, c)) * timesTranspose(world, c);
+    // A plane's normal goes back by the transpose; a line's direction by linear^-1 = C^T / det.
+    direction = kind == DirectionKind::Plane ? timesTranspose(world, linear)
+                                             : (1.0 / determinant(linear, c)) * timesTranspose(world, c);
     return true;
 }
 
