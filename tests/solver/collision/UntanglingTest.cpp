@@ -16,10 +16,6 @@ constexpr int kSide = 17;
 constexpr int kSide = 21;
 #endif
 
-const double* position(const ClothSolver& solver, int v) {
-    return &solver.positionBuffers[solver.currentBuffer][3 * static_cast<std::size_t>(v)];
-}
-
 // The self-contact term of a single vertex-triangle pair, with the pair states of the dome's analysis.
 struct DomeContact {
     DomeContact() {
