@@ -9,8 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
-#include "app/SampleCloth.h"
-#include "app/SheetMesh.h"
+#include "bench/FoldedSheet.h"
 #include "solver/ClothSolver.h"
 
 namespace {
@@ -30,29 +29,8 @@ FoldedSheet& foldedSheet(int side) {
         return *sheet;
     }
     sheet = std::make_unique<FoldedSheet>();
-    SheetSpec spec;
-    spec.columns = spec.rows = side;
-    MeshGeometry mesh = makeSheetMesh(spec);
-    const double cell = 1.0 / (side - 1);
-    const double thickness = 0.15 * cell * (2.0 + std::sqrt(2.0)) / 3.0;
-    for (std::size_t v = 0; v < mesh.positions.size(); v += 3) {
-        if (mesh.positions[v] > 0.5) {
-            mesh.positions[v] = 1.0 - mesh.positions[v] + cell / 3.0;
-            mesh.positions[v + 1] = 0.8 * thickness;
-        }
-    }
-    MeshGeometry merged;
-    merged.append(mesh, 0);
     ClothSolver& solver = sheet->solver;
-    solver.setupMesh(merged);
-    SolverParameters settings;
-    settings.solidCollision = false;
-    settings.selfContinuous = false;
-    settings.proximityForce = 1000.0;
-    settings.cgTolerance = 1e-6;
-    solver.setParameters(settings);
-    solver.setMaterials({sampleCotton()});
-    solver.setTimeStep(1.0 / 48.0);
+    setUpFoldedSheetSolver(solver, foldedSheetMesh(side, [](int) { return 0.8; }), false);
     solver.saveState(sheet->state);
     return *sheet;
 }

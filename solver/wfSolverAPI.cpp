@@ -238,6 +238,9 @@ int wfSolverAPI::getVertexContactState(int vertex) const {
 bool wfSolverAPI::isVertexInProximity(int vertex) const {
     return solver->detector.isVertexInProximity(vertex);
 }
+bool wfSolverAPI::isVertexIntersecting(int vertex) const {
+    return solver->detector.isVertexIntersecting(vertex);
+}
 bool wfSolverAPI::calcStrainEnergy(const std::vector<double>& positions) {
     return solver->CalcStrainEnergy(positions);
 }

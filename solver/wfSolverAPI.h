@@ -126,6 +126,9 @@ public:
     // True when the last proximity test found the vertex near another part of the cloth; false for an index
     // outside the mesh.
     bool isVertexInProximity(int vertex) const;
+    // True when the last intersection analysis gave the vertex a region label: it lies in a region that
+    // has passed through another part of the cloth, or on such a path. False outside the mesh.
+    bool isVertexIntersecting(int vertex) const;
     // The per-vertex strain of the given 3N positions; false for another length.
     bool calcStrainEnergy(const std::vector<double>& positions);
     // The per-vertex strain of the last step or of calcStrainEnergy, N values.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/collision/PlaneWeights.h"
+
 namespace {
 
 double interpolatedRest(const FactoredSegment& a, const FactoredSegment& b, double s, double t,
@@ -89,20 +91,7 @@ bool vertexTriangleProximity(const Vector3& p0, const Vector3& p1, const Vector3
     if (std::max({f0, f1, f2, fv}) * thickness < planeDistance) {
         return false;
     }
-    const Vector3 e0 = p0 - p2;
-    const Vector3 e1 = p1 - p2;
-    const Vector3 r = p - p2;
-    const double m00 = dot(e0, e0);
-    const double m11 = dot(e1, e1);
-    const double m01 = dot(e0, e1);
-    const double det = m00 * m11 - m01 * m01;
-    double w0 = 0.0;
-    double w1 = 0.0;
-    if (det != 0.0) {
-        w0 = (m11 * dot(e0, r) - m01 * dot(e1, r)) / det;
-        w1 = (m00 * dot(e1, r) - m01 * dot(e0, r)) / det;
-    }
-    const double w2 = 1.0 - w0 - w1;
+    const auto [w0, w1, w2] = planeWeights(p0, p1, p2, p);
     const auto inside = [baryTolerance](double w) { return w >= -baryTolerance && w <= 1.0 + baryTolerance; };
     if (!inside(w0) || !inside(w1) || !inside(w2)) {
         return false;

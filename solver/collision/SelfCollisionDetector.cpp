@@ -31,7 +31,9 @@ void SelfCollisionDetector::initialize(int N, const double* initialPositions, in
     triangleRecords.reset(new SelfTriangleRecord[t]);
     testedVertices.reset(new Array<int>[t]);
     testedEdges.reset(new Array<int>[e]);
+    testedIntersectionEdges.reset(new Array<int>[t]);
     gridReady = false;
+    resetIntersectionAnalysis();
 
     buildVertexEdgeLists();
     labelConnectedPieces();
@@ -96,6 +98,10 @@ bool SelfCollisionDetector::isVertexInProximity(int v) const {
     }
     // Read between steps, when no thread writes the flag.
     return vertexRecords[v].inProximity != 0;
+}
+
+bool SelfCollisionDetector::isVertexIntersecting(int v) const {
+    return v >= 0 && v < vertexCount && vertexRecords[v].intersecting;
 }
 
 bool SelfCollisionDetector::triangleTakesPart(int t) const {

@@ -7,6 +7,7 @@
 #include "solver/collision/Aabb.h"
 #include "solver/collision/SelfCollisionRecords.h"
 #include "solver/collision/UniformGrid.h"
+#include "solver/collision/VertexSet.h"
 
 class ClothSolver;
 
@@ -17,9 +18,13 @@ class ClothSolver;
 // the distances with multiples of the cloth's mean rest edge length.
 //
 // Stages of a step:
-//   boxes, grid, cell ranges, buckets   updateBoxes          SelfCollisionDetectorBoxes.cpp
-//   intersection analysis               analyzeIntersections (nothing yet: every pair is in state 0)
-//   proximity pairs                     findProximityPairs   SelfCollisionDetectorProximity.cpp
+//   boxes, grid, cell ranges, buckets   updateBoxes               SelfCollisionDetectorBoxes.cpp
+//   edge-triangle intersections         gathering_intersections   SelfCollisionDetectorIntersections.cpp
+//   intersection paths                  traceIntersectionPaths    SelfCollisionDetectorPaths.cpp
+//   region labels of each path          labelPathRegions          SelfCollisionDetectorRegions.cpp
+//   proximity pairs                     findProximityPairs        SelfCollisionDetectorProximity.cpp
+// The intersection states that the self-contact term and the continuous tests ask for are answered from
+// the region labels (SelfCollisionDetectorStates.cpp).
 class SelfCollisionDetector {
 public:
     // Builds everything per element for a mesh of N vertices, T triangles and E edges. The arrays are the
@@ -33,18 +38,31 @@ public:
 
     // Copies the 3N current positions and rebuilds boxes, grid, cell ranges and buckets.
     void updateBoxes(const double* currentPositions);
-    void analyzeIntersections() {}
+    // With self recovery on: finds where edges pierce triangles, chains the piercings into paths and
+    // labels the regions each path cuts off. With it off the labels of the last analysis stay.
+    void analyzeIntersections();
     // Lists every vertex-triangle and edge-edge pair within its rest distance.
     void findProximityPairs();
 
-    // The intersection states of a pair: 0 unrelated to an intersection path, 1 in opposite regions of
-    // one path, 2 otherwise. Until the intersection analysis exists every pair is in state 0, as with
-    // self recovery off.
-    int intersectionStateVertexTriangle(int /*vertex*/, int /*triangle*/) const { return 0; }
-    int intersectionStateEdgeEdge(int /*edge*/, int /*partnerEdge*/) const { return 0; }
+    // The intersection states of a pair: 0 unrelated to an intersection path, 1 in the two opposite
+    // regions of one path, 2 related to a path in any other way. Always 0 with self recovery off, and for
+    // an element outside the mesh.
+    int intersectionStateVertexTriangle(int vertex, int triangle) const;
+    int intersectionStateEdgeEdge(int edge, int partnerEdge) const;
 
     // False outside the mesh.
     bool isVertexInProximity(int v) const;
+    // Whether the vertex received a region label in the last analysis; false outside the mesh.
+    bool isVertexIntersecting(int v) const;
+
+    // How a path continues from an intersection, without side effects: the next intersection in the same
+    // pierced triangle, or across on the other sheet, or none.
+    enum class Continuation { SameTriangle, OtherSheet, None };
+    struct NextIntersection {
+        int index = -1;
+        Continuation kind = Continuation::None;
+    };
+    NextIntersection findNextIntersection(const intersection& current, int start) const;
     const Aabb& gridBox() const { return grid.bounds; }
     // False when no triangle contributed to the grid of the last update: the step then has no pairs.
     bool hasGrid() const { return gridReady; }
@@ -85,6 +103,23 @@ public:
     std::unique_ptr<SelfEdgeRecord[]> edgeRecords;
     std::unique_ptr<SelfTriangleRecord[]> triangleRecords;
 
+    // The intersection analysis of the last analysed step. `intersections` is grouped by triangle in
+    // index order; `intersectionsOfTriangle`[t] is the first of triangle t's, [T] the count.
+    Array<intersection> intersections;
+    std::vector<int> intersectionsOfTriangle;
+    std::unique_ptr<Array<int>[]> testedIntersectionEdges;
+    // The entries of every path of the step, path after path, with one side per entry (1 first side, 0
+    // second).
+    Array<intersection> pathEntries;
+    Array<std::uint8_t> entrySides;
+    Array<int> pathSharedVertices;
+    Array<int> sharedVertexPaths;
+    int pathCount = 0;
+    std::vector<std::uint8_t> visited;
+    // Set 1 and 2 fill the first side's region from either end of its seed edge, sets 3 and 4 the
+    // second side's.
+    VertexSet vertexSets[4];
+
 private:
     void buildVertexEdgeLists();
     void labelConnectedPieces();
@@ -104,6 +139,32 @@ private:
     void vertexTriangleProximityInCells(int t);
     void edgeEdgeProximityInCell(int bucket, int e);
 
+    // Forgets every intersection, path and label, for a new mesh.
+    void resetIntersectionAnalysis();
+    // Stages of analyzeIntersections.
+    void gathering_intersections();
+    void gatherTriangleIntersections(int t);
+    void mergeStagedIntersections();
+    void traceIntersectionPaths();
+    void resetLabels();
+    void clearPathMarks(int firstEntry);
+    void tracePath(int j);
+    int nextIntersection(const intersection& current, int start, int label);
+    void appendEntry(const intersection& entry, std::uint8_t side);
+    void appendSeparator();
+    void appendVertexMarker(int w);
+    // The vertex both sheets of a path share at a dead end, or -1.
+    int sharedVertexAt(const intersection& current) const;
+    void labelPathRegions(int label, int first);
+    void labelSeparatedSides(int label, int first);
+    bool fillSideRegion(int side, int first, VertexSet& region, VertexSet& other);
+    void labelSharedVertexRegion(int label, int first);
+    void applyRegionLabel(const VertexSet* first, const VertexSet* second, const VertexSet* third, int label);
+    void growRegion(int label, int first, int kind);
+    // Fills `region` from `seed` over the edges crossable(edge) allows, never entering a vertex on the path.
+    template <typename Crossable> void fillRegion(VertexSet& region, int seed, Crossable crossable);
+    int pieceSizeOf(int v) const;
+
     // Whether an element takes part in this step's detection.
     bool triangleTakesPart(int t) const;
     bool edgeTakesPart(int e) const;
@@ -114,4 +175,8 @@ private:
     double pairFactor(int v, bool sameCloth) const;
 
     bool gridReady = false;
+    // Some element carries a label or path mark from the last analysis.
+    bool labelsSet = false;
+    // Where the path traced last begins in pathEntries; its marks are cleared before the next path.
+    int lastPathStart = 0;
 };

@@ -10,19 +10,18 @@
 #include "solver/collision/ProximityGeometry.h"
 #include "tests/solver/FallingCloth.h"
 
-namespace {
-
-// The thickness unit of a side x side unit sheet: 0.15 x its mean rest edge length.
-double sheetThickness(int side) {
+double unitSheetThickness(int side) {
     const double dx = 1.0 / (side - 1);
     return 0.15 * dx * (2.0 + std::sqrt(2.0)) / 3.0;
 }
 
-MeshGeometry sheet(int side) {
+MeshGeometry unitSheet(int side) {
     SheetSpec spec;
     spec.columns = spec.rows = side;
     return makeSheetMesh(spec);
 }
+
+namespace {
 
 void jitter(MeshGeometry& mesh, double amount, unsigned seed) {
     std::mt19937 random(seed);
@@ -60,9 +59,9 @@ double factor(const ClothSolver& solver, int v, bool sameCloth) {
 } // namespace
 
 MeshGeometry foldedCrumpledSheet(int side, unsigned seed, double jitterInThickness, bool twoCloths) {
-    const double h = sheetThickness(side);
+    const double h = unitSheetThickness(side);
     const double dx = 1.0 / (side - 1);
-    MeshGeometry folded = sheet(side);
+    MeshGeometry folded = unitSheet(side);
     for (std::size_t v = 0; v < folded.positions.size(); v += 3) {
         double& x = folded.positions[v];
         if (x > 0.5) {
@@ -74,7 +73,7 @@ MeshGeometry foldedCrumpledSheet(int side, unsigned seed, double jitterInThickne
     MeshGeometry merged;
     merged.append(folded, 0);
     if (twoCloths) {
-        MeshGeometry below = sheet(side);
+        MeshGeometry below = unitSheet(side);
         for (std::size_t v = 0; v < below.positions.size(); v += 3) {
             below.positions[v + 1] = -0.8 * h;
         }

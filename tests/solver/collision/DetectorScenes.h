@@ -8,6 +8,11 @@
 // Cloth scenes for the self-collision tests: sheets folded and crumpled so that many parts lie within a
 // thickness of each other, and an exhaustive search to hold the detector's grid against.
 
+// The thickness unit of a side x side unit sheet: 0.15 x its mean rest edge length.
+double unitSheetThickness(int side);
+// A flat unit sheet of side x side vertices in the xz-plane.
+MeshGeometry unitSheet(int side);
+
 // A side x side sheet folded onto itself across x = 0.5, the upper half 0.8 thickness above the
 // lower one, every vertex jittered by up to `jitter` thickness units; the same for the same seed. With
 // `twoCloths`, a second flat cloth (cloth 1) lies 0.8 thickness below the folded one (cloth 0).
