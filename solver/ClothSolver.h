@@ -234,6 +234,20 @@ public:
     // its first vertex). A table without the row or entry allows the pair.
     bool selfVertexTriangleEnabled(int v, int t) const;
     bool selfEdgeEdgeEnabled(int a, int b) const;
+    bool solidVertexTriangleEnabled(int v, int t) const;
+    bool solidVertexEdgeEnabled(int v, int e) const;
+    bool solidVertexVertexEnabled(int v, int p) const;
+    bool solidEdgeEdgeEnabled(int a, int e) const;
+    bool solidEdgeTriangleEnabled(int a, int t) const;
+    bool solidTriangleVertexEnabled(int s, int p) const;
+
+    // Colliders. setColliders rebuilds the collider set (topology changed), updateColliders moves it (to
+    // the frame's end positions when inputs are keyed) and is refused, nothing changed, for other collider
+    // or point counts than the last build; clearColliders empties it. setColliders and clearColliders leave
+    // every vertex without contacts.
+    void setColliders(const std::vector<ColliderInput>& list);
+    bool updateColliders(const std::vector<ColliderInput>& list);
+    void clearColliders();
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -469,9 +483,13 @@ private:
     void CalcSoftConstraint();
     void addInertiaAndViscousDamping();
 
-    // Stages whose inputs the solver does not take yet: each does nothing until they exist.
+    // The collider contacts: the contact state of every vertex from the handler's lists, and the contacts
+    // as one-sided springs with friction in the implicit system.
     void UpdateContactState();
     void CalcSolidContact();
+    void addVertexSolidContacts();
+    void addTriangleSolidContacts();
+    void addEdgeSolidContacts();
 
     // Stages of CalcSelfContact.
     void addVertexTriangleContacts();
