@@ -184,8 +184,9 @@ void CollisionHandler::contactVertexColliderVertex(int bucket, int v) {
         }
         const Vector3 delta = x - set.currentPoint(y);
         const Vector3 n = set.vertexNormal(y);
-        const double d = signOf(dot(n, delta)) * length(delta);
-        if (!(std::abs(d) <= h)) {
+        const double gap = length(delta);
+        const double d = signOf(dot(n, delta)) * gap;
+        if (!(gap <= h)) {
             continue;
         }
         bary contact;

@@ -41,10 +41,13 @@ PointSegmentContact closestPointOnSegment(const Vector3& p0, const Vector3& p1, 
         return contact;
     }
     const Vector3 q = p0 + t * d - x;
-    contact.distance = -signOf(dot(normal, q)) * length(q);
+    const double gap = length(q);
+    contact.distance = -signOf(dot(normal, q)) * gap;
     contact.weight[0] = 1.0 - t;
     contact.weight[1] = t;
-    contact.hit = std::abs(contact.distance) <= threshold;
+    // The gap itself decides: a point level with the edge across its normal has a signed distance of 0
+    // however far beside the edge it lies.
+    contact.hit = gap <= threshold;
     return contact;
 }
 

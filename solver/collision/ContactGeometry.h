@@ -14,9 +14,9 @@ struct TriangleProjection {
 TriangleProjection projectOntoTriangle(const Vector3& y, const Vector3& a0, const Vector3& a1,
                                        const Vector3& a2);
 
-// A point x against the segment p0, p1: the signed distance (positive on the side `normal` points to), the
-// weights (1 - t, t, -1) of the closest point and whether it lies within `threshold`. A point whose closest
-// point falls beyond an end, or a segment of no length, gives no hit.
+// A point x against the segment p0, p1: the signed distance (positive on the side `normal` points to, 0
+// across it), the weights (1 - t, t, -1) of the closest point and whether the closest point lies within
+// `threshold`. A point whose closest point falls beyond an end, or a segment of no length, gives no hit.
 struct PointSegmentContact {
     double distance = 0.0;
     double weight[3] = {-1.0, -1.0, -1.0};
