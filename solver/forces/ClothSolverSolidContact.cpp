@@ -68,6 +68,13 @@ double gapOf(const bary& contact, const ContactSide& side) {
 
 Vector3 forceAt(const std::vector<double>& force, int v) { return Vector3::at(force.data(), v); }
 
+// A contact holds the cloth while the other forces press it against the collider, and pushes it out
+// whenever it sits closer than its rest distance: a collider that moves into a cloth at rest, whose forces
+// happen to balance, must not pass through it.
+bool springActs(double gap, const Vector3& normal, const Vector3& force) {
+    return dot(normal, force) < 0.0 || gap > 0.0;
+}
+
 void addForce(std::vector<double>& force, int v, const Vector3& f) {
     force[3 * v] += f.x;
     force[3 * v + 1] += f.y;
@@ -104,10 +111,11 @@ void addSpreadSolidContacts(ClothSolver& solver, const int* vertices, int count,
             continue;
         }
         const Vector3& n = side.normal;
-        const Vector3 f = kappa * gapOf(contact, side) * n;
+        const double g = gapOf(contact, side);
+        const Vector3 f = kappa * g * n;
         for (int c = 0; c < count; ++c) {
             const int q = vertices[c];
-            if (!(dot(n, forceAt(solver.force, q)) < 0.0)) {
+            if (!springActs(g, n, forceAt(solver.force, q))) {
                 continue;
             }
             const double w = contact.weight[c];
@@ -160,10 +168,10 @@ void ClothSolver::addVertexSolidContacts() {
         const double damping = stiffness + 0.25 * timeStep * std::sqrt(materials.mass[i] * kappa);
         for (const auto& [contact, side] : kept) {
             const Vector3& n = side.normal;
-            if (!(dot(n, forceAt(force, i)) < 0.0)) {
+            const double g = gapOf(*contact, side);
+            if (!springActs(g, n, forceAt(force, i))) {
                 continue;
             }
-            const double g = gapOf(*contact, side);
             addForce(force, i, kappa * g * n);
             const Matrix3 normalPart = outerProduct(n, n);
             matrix3AddTo(diagonalBlocks[i], matrix3Scale(damping, normalPart));
