@@ -224,6 +224,10 @@ public:
     // The proximity pairs of the step as repulsion springs, on the calling thread (pair blocks go through
     // addBlock). Each unordered pair counts once; edge pairs tied by a short spring are left out.
     void CalcSelfContact();
+    // The collider contacts the handler recorded at the end of the last step as one-sided springs that
+    // hold the cloth off the moving colliders, with friction for vertices; sets the contact state and
+    // friction of every vertex.
+    void CalcSolidContact();
     // One vertex-triangle or edge-edge repulsion term: damped with friction, or the stiffer pull-back
     // spring without damping. Nothing when all four vertices are fully held.
     void addVertexTriangleContact(int p, int t, const double (&w)[3], double r, bool damped);
@@ -483,10 +487,9 @@ private:
     void CalcSoftConstraint();
     void addInertiaAndViscousDamping();
 
-    // The collider contacts: the contact state of every vertex from the handler's lists, and the contacts
-    // as one-sided springs with friction in the implicit system.
+    // The contact state of every vertex from the handler's contact lists.
     void UpdateContactState();
-    void CalcSolidContact();
+    // Stages of CalcSolidContact.
     void addVertexSolidContacts();
     void addTriangleSolidContacts();
     void addEdgeSolidContacts();

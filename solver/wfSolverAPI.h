@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "solver/ColliderInput.h"
 #include "solver/MaterialInput.h"
 #include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
 #include "solver/StateSequence.h"
 #include "solver/StepStats.h"
-#include "solver/ColliderInput.h"
 #include "solver/collision/CollisionRelations.h"
 #include "solver/wfInterrupt.h"
 

@@ -15,7 +15,9 @@ constexpr double kNeutralFriction = 1.0;
 constexpr double kNeutralPriorityMap = 0.0;
 constexpr int kNeutralRegion = 0;
 
-int pointCountOf(const ColliderInput& record) { return static_cast<int>(record.points.size() / 3); }
+int pointCountOf(const ColliderInput& record) {
+    return static_cast<int>(record.points.size() / 3);
+}
 
 } // namespace
 

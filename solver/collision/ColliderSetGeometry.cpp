@@ -5,7 +5,9 @@
 
 namespace {
 
-Vector3 unit(const Vector3& v) { return unitOrZero(v, length(v)); }
+Vector3 unit(const Vector3& v) {
+    return unitOrZero(v, length(v));
+}
 
 void store(double* flat, int index, const Vector3& v) {
     flat[3 * index] = v.x;
@@ -13,7 +15,9 @@ void store(double* flat, int index, const Vector3& v) {
     flat[3 * index + 2] = v.z;
 }
 
-bool pointInRegion(int pointRegion, int r) { return pointRegion == 0 || pointRegion == r; }
+bool pointInRegion(int pointRegion, int r) {
+    return pointRegion == 0 || pointRegion == r;
+}
 
 } // namespace
 
@@ -77,7 +81,9 @@ double ColliderSet::trianglePriority(int t) const {
     return (priorityValues[corner[0]] + priorityValues[corner[1]] + priorityValues[corner[2]]) / 3.0;
 }
 
-bool ColliderSet::vertexInRegion(int point, int r) const { return pointInRegion(regionIds[point], r); }
+bool ColliderSet::vertexInRegion(int point, int r) const {
+    return pointInRegion(regionIds[point], r);
+}
 
 bool ColliderSet::edgeInRegion(int e, int r) const {
     const int first = regionIds[edges[2 * e]];

@@ -17,7 +17,9 @@ template <typename List> void resetLists(List* lists, int count) {
     }
 }
 
-std::vector<Aabb> clearedBoxes(int count) { return std::vector<Aabb>(static_cast<std::size_t>(count)); }
+std::vector<Aabb> clearedBoxes(int count) {
+    return std::vector<Aabb>(static_cast<std::size_t>(count));
+}
 
 } // namespace
 
@@ -66,8 +68,9 @@ void CollisionHandler::allocateWorkArrays() {
 void CollisionHandler::setHashSize(int size) {
     hashSize = std::max(size, 0);
     grid.hashSize = hashSize;
-    for (std::unique_ptr<IntList[]>* table : {&clothEdgeBuckets, &clothVertexBuckets, &colliderTriangleBuckets,
-                                              &colliderEdgeBuckets, &colliderVertexBuckets}) {
+    for (std::unique_ptr<IntList[]>* table :
+         {&clothEdgeBuckets, &clothVertexBuckets, &colliderTriangleBuckets, &colliderEdgeBuckets,
+          &colliderVertexBuckets}) {
         *table = hashSize > 0 ? freshLists<IntList>(hashSize) : nullptr;
     }
 }

@@ -20,7 +20,7 @@ class ColliderSet;
 // Stages and where they live:
 //   set-up, records, contact lists        setClothMesh, setHashSize, setColliders   CollisionHandler.cpp
 //   boxes, grid, cell ranges, buckets     Bound_tri, sizeGrid, hash_*               CollisionHandlerGrid.cpp
-//   collider contacts at the end points   ApplyConstraint and its kernels           CollisionHandlerContacts.cpp
+//   collider contacts at the end points   ApplyConstraint and its kernels CollisionHandlerContacts.cpp
 class CollisionHandler {
 public:
     // Which boxes the grid is built for: boxes at the end positions inflated by the contact margin, or

@@ -24,7 +24,9 @@
 namespace {
 
 // One tested list serves the three kinds of collider element a cloth vertex meets.
-int testedKey(int element, ColliderElementKind kind) { return 3 * element + kind; }
+int testedKey(int element, ColliderElementKind kind) {
+    return 3 * element + kind;
+}
 
 // Appends `key` unless the list holds it; false for a partner examined before.
 bool firstVisit(IntList& tested, int key) {
@@ -35,13 +37,25 @@ bool firstVisit(IntList& tested, int key) {
     return true;
 }
 
-void store(double (&target)[3], const Vector3& v) {
-    target[0] = v.x;
-    target[1] = v.y;
-    target[2] = v.z;
+bary contactRecord(int element, const double* weights, double distance, double thickness,
+                   const Vector3& normal, ColliderElementKind kind) {
+    bary contact;
+    contact.element = element;
+    if (weights) {
+        std::copy_n(weights, 3, contact.weight);
+    }
+    contact.distance = distance;
+    contact.thickness = thickness;
+    contact.normal[0] = normal.x;
+    contact.normal[1] = normal.y;
+    contact.normal[2] = normal.z;
+    contact.kind = kind;
+    return contact;
 }
 
-double signOf(double x) { return static_cast<double>((x > 0.0) - (x < 0.0)); }
+double signOf(double x) {
+    return static_cast<double>((x > 0.0) - (x < 0.0));
+}
 
 } // namespace
 
@@ -99,6 +113,8 @@ void CollisionHandler::findVertexContacts() {
     }
 }
 
+// The kernels test the boxes first: the cheapest filter, and the one that turns most candidates of a cell
+// away. Only the last filter, the tested list, records anything, so the order changes no result.
 void CollisionHandler::contactVertexColliderTriangle(int bucket, int v) {
     const ColliderSet& set = *colliders;
     const int region = solver->collisionRegionMap[v];
@@ -107,10 +123,12 @@ void CollisionHandler::contactVertexColliderTriangle(int bucket, int v) {
     const IntList& candidates = colliderTriangleBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int c = candidates.items()[k];
+        if (!vertexBoxes[v].overlaps(colliderTriangleBoxes[c])) {
+            continue;
+        }
         const double p = set.trianglePriority(c);
         if (!solver->solidVertexTriangleEnabled(v, c) || p < vertexPriorityMax[v] ||
             (region != 0 && !set.triangleInRegion(c, region)) ||
-            !vertexBoxes[v].overlaps(colliderTriangleBoxes[c]) ||
             !firstVisit(testedLists[v], testedKey(c, kColliderTriangle))) {
             continue;
         }
@@ -123,14 +141,7 @@ void CollisionHandler::contactVertexColliderTriangle(int bucket, int v) {
         if (!projection.inside || !(std::abs(d) <= h)) {
             continue;
         }
-        bary contact;
-        contact.element = c;
-        std::copy_n(projection.weight, 3, contact.weight);
-        contact.distance = d;
-        contact.thickness = h;
-        store(contact.normal, n);
-        contact.kind = kColliderTriangle;
-        vertexContacts[v].append(contact);
+        vertexContacts[v].append(contactRecord(c, projection.weight, d, h, n, kColliderTriangle));
         vertexPriorityMax[v] = std::max(vertexPriorityMax[v], p);
     }
 }
@@ -143,26 +154,22 @@ void CollisionHandler::contactVertexColliderEdge(int bucket, int v) {
     const IntList& candidates = colliderEdgeBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int u = candidates.items()[k];
+        if (!vertexBoxes[v].overlaps(colliderEdgeBoxes[u])) {
+            continue;
+        }
         const double p = set.edgePriority(u);
         if (!solver->solidVertexEdgeEnabled(v, u) || p < vertexPriorityMax[v] ||
-            (region != 0 && !set.edgeInRegion(u, region)) || !vertexBoxes[v].overlaps(colliderEdgeBoxes[u]) ||
+            (region != 0 && !set.edgeInRegion(u, region)) ||
             !firstVisit(testedLists[v], testedKey(u, kColliderEdge))) {
             continue;
         }
         const Vector3 n = set.edgeNormal(u);
-        const PointSegmentContact hit = closestPointOnSegment(set.currentPoint(set.edges[2 * u]),
-                                                              set.currentPoint(set.edges[2 * u + 1]), x, n, h);
+        const PointSegmentContact hit = closestPointOnSegment(
+            set.currentPoint(set.edges[2 * u]), set.currentPoint(set.edges[2 * u + 1]), x, n, h);
         if (!hit.hit) {
             continue;
         }
-        bary contact;
-        contact.element = u;
-        std::copy_n(hit.weight, 3, contact.weight);
-        contact.distance = hit.distance;
-        contact.thickness = h;
-        store(contact.normal, n);
-        contact.kind = kColliderEdge;
-        vertexContacts[v].append(contact);
+        vertexContacts[v].append(contactRecord(u, hit.weight, hit.distance, h, n, kColliderEdge));
         vertexPriorityMax[v] = std::max(vertexPriorityMax[v], p);
     }
 }
@@ -175,10 +182,12 @@ void CollisionHandler::contactVertexColliderVertex(int bucket, int v) {
     const IntList& candidates = colliderVertexBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int y = candidates.items()[k];
+        if (!vertexBoxes[v].overlaps(colliderVertexBoxes[y])) {
+            continue;
+        }
         const double p = set.vertexPriority(y);
         if (!solver->solidVertexVertexEnabled(v, y) || p < vertexPriorityMax[v] ||
             (region != 0 && !set.vertexInRegion(y, region)) ||
-            !vertexBoxes[v].overlaps(colliderVertexBoxes[y]) ||
             !firstVisit(testedLists[v], testedKey(y, kColliderVertex))) {
             continue;
         }
@@ -189,13 +198,7 @@ void CollisionHandler::contactVertexColliderVertex(int bucket, int v) {
         if (!(gap <= h)) {
             continue;
         }
-        bary contact;
-        contact.element = y;
-        contact.distance = d;
-        contact.thickness = h;
-        store(contact.normal, n);
-        contact.kind = kColliderVertex;
-        vertexContacts[v].append(contact);
+        vertexContacts[v].append(contactRecord(y, nullptr, d, h, n, kColliderVertex));
         vertexPriorityMax[v] = std::max(vertexPriorityMax[v], p);
     }
 }
@@ -217,10 +220,12 @@ void CollisionHandler::findEdgeCrossings() {
             const IntList& candidates = colliderTriangleBuckets[b];
             for (int k = 0; k < candidates.count(); ++k) {
                 const int c = candidates.items()[k];
+                if (!edgeBoxes[e].overlaps(colliderTriangleBoxes[c])) {
+                    continue;
+                }
                 const double p = set.trianglePriority(c);
                 if (!solver->solidEdgeTriangleEnabled(e, c) || !(p > edgePriorityMax[e]) ||
-                    (!regionFree && !set.triangleInRegion(c, region)) ||
-                    !edgeBoxes[e].overlaps(colliderTriangleBoxes[c]) || !firstVisit(testedLists[e], c)) {
+                    (!regionFree && !set.triangleInRegion(c, region)) || !firstVisit(testedLists[e], c)) {
                     continue;
                 }
                 const Vector3 n = set.triangleNormal(c);
@@ -260,8 +265,10 @@ void CollisionHandler::contactTriangleColliderVertex(int bucket, int t) {
     const ColliderSet& set = *colliders;
     const int* q = &triangles[3 * t];
     const int* sides = &solver->triangleEdges[3 * t];
-    const double edgeMax = std::max({edgePriorityMax[sides[0]], edgePriorityMax[sides[1]], edgePriorityMax[sides[2]]});
-    const double vertexMax = std::max({vertexPriorityMax[q[0]], vertexPriorityMax[q[1]], vertexPriorityMax[q[2]]});
+    const double edgeMax =
+        std::max({edgePriorityMax[sides[0]], edgePriorityMax[sides[1]], edgePriorityMax[sides[2]]});
+    const double vertexMax =
+        std::max({vertexPriorityMax[q[0]], vertexPriorityMax[q[1]], vertexPriorityMax[q[2]]});
     const std::vector<int>& regions = solver->collisionRegionMap;
     const int region = regions[q[0]];
     const bool regionFree = region == 0 || regions[q[1]] != region || regions[q[2]] != region;
@@ -271,10 +278,12 @@ void CollisionHandler::contactTriangleColliderVertex(int bucket, int t) {
     const IntList& candidates = colliderVertexBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int y = candidates.items()[k];
+        if (!triangleBoxes[t].overlaps(colliderVertexBoxes[y])) {
+            continue;
+        }
         const double p = set.vertexPriority(y);
         if (!solver->solidTriangleVertexEnabled(t, y) || !(p > edgeMax) || p < vertexMax ||
-            (!regionFree && !set.vertexInRegion(y, region)) ||
-            !triangleBoxes[t].overlaps(colliderVertexBoxes[y]) || !firstVisit(testedLists[t], y)) {
+            (!regionFree && !set.vertexInRegion(y, region)) || !firstVisit(testedLists[t], y)) {
             continue;
         }
         const Vector3 point = set.currentPoint(y);
@@ -284,20 +293,14 @@ void CollisionHandler::contactTriangleColliderVertex(int bucket, int t) {
         }
         const Vector3 n = unitTriangleNormal(x0, x1, x2);
         const double* w = projection.weight;
-        const double h = 0.5 * solver->detector.thickness *
-                         (w[0] * thicknessFactor(q[0]) + w[1] * thicknessFactor(q[1]) + w[2] * thicknessFactor(q[2]));
+        const double h =
+            0.5 * solver->detector.thickness *
+            (w[0] * thicknessFactor(q[0]) + w[1] * thicknessFactor(q[1]) + w[2] * thicknessFactor(q[2]));
         if (!(std::abs(dot(n, point - x2)) <= h)) {
             continue;
         }
         const Vector3 facing = dot(n, set.vertexNormal(y)) > 0.0 ? n : -n;
-        bary contact;
-        contact.element = y;
-        std::copy_n(w, 3, contact.weight);
-        contact.distance = dot(facing, x2 - point);
-        contact.thickness = h;
-        store(contact.normal, facing);
-        contact.kind = kColliderVertex;
-        triangleContacts[t].append(contact);
+        triangleContacts[t].append(contactRecord(y, w, dot(facing, x2 - point), h, facing, kColliderVertex));
         triangleRaise[t] = std::max(triangleRaise[t], p);
     }
 }
@@ -325,16 +328,18 @@ void CollisionHandler::contactEdgeColliderEdge(int bucket, int e) {
     const IntList& candidates = colliderEdgeBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int u = candidates.items()[k];
+        if (!edgeBoxes[e].overlaps(colliderEdgeBoxes[u])) {
+            continue;
+        }
         const double p = set.edgePriority(u);
         if (!solver->solidEdgeEdgeEnabled(e, u) || !(p > edgePriorityMax[e]) || p < vertexMax ||
-            (!regionFree && !set.edgeInRegion(u, region)) || !edgeBoxes[e].overlaps(colliderEdgeBoxes[u]) ||
-            !firstVisit(testedLists[e], u)) {
+            (!regionFree && !set.edgeInRegion(u, region)) || !firstVisit(testedLists[e], u)) {
             continue;
         }
         const SegmentPair segments{set.currentPoint(set.edges[2 * u]), set.currentPoint(set.edges[2 * u + 1]),
                                    Vector3::at(endPositions, q[0]), Vector3::at(endPositions, q[1])};
-        const SegmentSegmentContact hit = closestSegmentSegment(segments, 0.5 * thickness * thicknessFactor(q[0]),
-                                                                0.5 * thickness * thicknessFactor(q[1]));
+        const SegmentSegmentContact hit = closestSegmentSegment(
+            segments, 0.5 * thickness * thicknessFactor(q[0]), 0.5 * thickness * thicknessFactor(q[1]));
         if (!hit.hit) {
             continue;
         }
@@ -346,15 +351,8 @@ void CollisionHandler::contactEdgeColliderEdge(int bucket, int e) {
             n = -n;
             distance = -distance;
         }
-        bary contact;
-        contact.element = u;
-        contact.weight[0] = hit.weightQ[0];
-        contact.weight[1] = hit.weightQ[1];
-        contact.distance = distance;
-        contact.thickness = hit.threshold;
-        store(contact.normal, n);
-        contact.kind = kColliderEdge;
-        edgeContacts[e].append(contact);
+        const double weights[3] = {hit.weightQ[0], hit.weightQ[1], -1.0};
+        edgeContacts[e].append(contactRecord(u, weights, distance, hit.threshold, n, kColliderEdge));
         edgeRaise[e] = std::max(edgeRaise[e], p);
     }
 }

@@ -3,11 +3,10 @@
 //
 // Stages, in the order a caller runs them (all in this file):
 //   cloth triangle boxes, cloth bounds, start cell size, collider triangle boxes   Bound_tri
-//   cloth vertex boxes, collider vertex boxes                                      boxVertices, boxColliderVertices
-//   cells per axis and final cell size                                             sizeGrid
-//   triangle and vertex cell ranges, vertex, collider triangle and vertex tables   hash_triangles
-//   collider edge boxes and table                                                  boxColliderEdges, hashColliderEdges
-//   cloth edge boxes, ranges and table                                             boxEdges, hashClothEdges
+//   cloth vertex boxes, collider vertex boxes                                      boxVertices,
+//   boxColliderVertices cells per axis and final cell size sizeGrid triangle and vertex cell ranges, vertex,
+//   collider triangle and vertex tables   hash_triangles collider edge boxes and table boxColliderEdges,
+//   hashColliderEdges cloth edge boxes, ranges and table boxEdges, hashClothEdges
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
@@ -21,10 +20,13 @@ namespace {
 // A point shifted by the step's mean displacement.
 struct ShiftedPoint {
     double p[3];
-    ShiftedPoint(const double* x, const double (&shift)[3]) : p{x[0] + shift[0], x[1] + shift[1], x[2] + shift[2]} {}
+    ShiftedPoint(const double* x, const double (&shift)[3])
+        : p{x[0] + shift[0], x[1] + shift[1], x[2] + shift[2]} {}
 };
 
-Aabb swept(Aabb end, const Aabb& start) { return end.merge(start); }
+Aabb swept(Aabb end, const Aabb& start) {
+    return end.merge(start);
+}
 
 void resetTable(IntList* buckets, int count) {
     for (int b = 0; b < count; ++b) {
@@ -40,9 +42,13 @@ void appendIfAbsent(IntList& bucket, int element) {
 
 } // namespace
 
-double CollisionHandler::thicknessFactor(int v) const { return solver->thicknessMap[v]; }
+double CollisionHandler::thicknessFactor(int v) const {
+    return solver->thicknessMap[v];
+}
 
-double CollisionHandler::boxMargin() const { return solver->detector.boxMargin; }
+double CollisionHandler::boxMargin() const {
+    return solver->detector.boxMargin;
+}
 
 bool CollisionHandler::vertexCollidable(int v) const {
     return (solver->selfCollisionVertexFlags[v] || solver->solidCollisionVertexFlags[v]) &&
@@ -57,7 +63,9 @@ bool CollisionHandler::triangleCollidable(int t) const {
     return solver->selfCollisionTriangleFlags[t] || solver->solidCollisionTriangleFlags[t];
 }
 
-bool CollisionHandler::vertexActive(int v) const { return passIndex == 0 || involved[v]; }
+bool CollisionHandler::vertexActive(int v) const {
+    return passIndex == 0 || involved[v];
+}
 
 bool CollisionHandler::edgeActive(int e) const {
     return passIndex == 0 || involved[edges[2 * e]] || involved[edges[2 * e + 1]];
@@ -142,7 +150,8 @@ void CollisionHandler::Bound_tri(BoxForm form) {
             continue;
         }
         const int* corner = &set.triangles[3 * c];
-        Aabb box = Aabb::fromTriangle(current + 3 * corner[0], current + 3 * corner[1], current + 3 * corner[2]);
+        Aabb box =
+            Aabb::fromTriangle(current + 3 * corner[0], current + 3 * corner[1], current + 3 * corner[2]);
         if (form == BoxForm::Swept) {
             const ShiftedPoint a(previous + 3 * corner[0], meanDisplacement);
             const ShiftedPoint b(previous + 3 * corner[1], meanDisplacement);

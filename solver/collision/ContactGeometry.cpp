@@ -6,9 +6,13 @@
 
 namespace {
 
-bool inUnitInterval(double w) { return w >= 0.0 && w <= 1.0; }
+bool inUnitInterval(double w) {
+    return w >= 0.0 && w <= 1.0;
+}
 
-double signOf(double x) { return static_cast<double>((x > 0.0) - (x < 0.0)); }
+double signOf(double x) {
+    return static_cast<double>((x > 0.0) - (x < 0.0));
+}
 
 } // namespace
 

@@ -55,7 +55,8 @@ ContactSide colliderSide(const ColliderSet& set, const bary& contact) {
         side.priority = set.vertexPriority(contact.element);
         side.normal = set.vertexNormal(contact.element);
         side.motion = set.displacement(contact.element);
-        side.friction = set.frictionValues[contact.element] * set.entries[set.vertexCollider[contact.element]].friction;
+        side.friction =
+            set.frictionValues[contact.element] * set.entries[set.vertexCollider[contact.element]].friction;
         break;
     }
     return side;
@@ -66,7 +67,9 @@ double gapOf(const bary& contact, const ContactSide& side) {
     return 0.99 * contact.thickness - contact.distance + dot(side.motion, side.normal);
 }
 
-Vector3 forceAt(const std::vector<double>& force, int v) { return Vector3::at(force.data(), v); }
+Vector3 forceAt(const std::vector<double>& force, int v) {
+    return Vector3::at(force.data(), v);
+}
 
 // A contact holds the cloth while the other forces press it against the collider, and pushes it out
 // whenever it sits closer than its rest distance: a collider that moves into a cloth at rest, whose forces
@@ -94,7 +97,8 @@ bool allHeld(const std::vector<std::int8_t>& flags, const int* vertices, int cou
 // contact's spring is spread over the element's `count` vertices by the contact's weights on the element;
 // no friction and no contact state. A contact is dropped when any of the vertices accepted a higher
 // priority.
-void addSpreadSolidContacts(ClothSolver& solver, const int* vertices, int count, const Array<bary>& contacts) {
+void addSpreadSolidContacts(ClothSolver& solver, const int* vertices, int count,
+                            const Array<bary>& contacts) {
     if (contacts.count() == 0 || allHeld(solver.constraintFlag, vertices, count)) {
         return;
     }

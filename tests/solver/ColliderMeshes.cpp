@@ -20,8 +20,8 @@ ColliderInput colliderFromMesh(std::vector<double> points, std::vector<int> tria
         for (int corner = 0; corner < 3; ++corner) {
             const int a = collider.triangles[3 * t + corner];
             const int b = collider.triangles[3 * t + (corner + 1) % 3];
-            const auto [found, inserted] =
-                edgeIds.try_emplace({std::min(a, b), std::max(a, b)}, static_cast<int>(collider.edges.size() / 2));
+            const auto [found, inserted] = edgeIds.try_emplace({std::min(a, b), std::max(a, b)},
+                                                               static_cast<int>(collider.edges.size() / 2));
             if (inserted) {
                 collider.edges.insert(collider.edges.end(), {a, b});
                 collider.edgeTriangles.insert(collider.edgeTriangles.end(), {static_cast<int>(t), -1});

@@ -37,7 +37,9 @@ struct ContactFixture : testing::Test {
 };
 
 // A floor whose diagonal passes no sheet vertex, so a vertex meets only its triangle.
-ColliderInput floorBelow(double y = 0.0) { return floorCollider(y, -2.0, -3.5, 4.0, 2.0); }
+ColliderInput floorBelow(double y = 0.0) {
+    return floorCollider(y, -2.0, -3.5, 4.0, 2.0);
+}
 
 TEST_F(ContactFixture, VertexContactsWithinTheContactDistanceOnEitherSide) {
     struct Case {
@@ -176,7 +178,8 @@ TEST_F(ContactFixture, CrossingEdgesShutOutEqualPriorities) {
     EXPECT_GT(crossing, 0);
     for (int t = 0; t < solver.triangleCount; ++t) {
         const int* sides = &solver.triangleEdges[3 * t];
-        if (std::ranges::any_of(sides, sides + 3, [&](int e) { return solver.handler.edgePriorityMax[e] == 3.0; })) {
+        if (std::ranges::any_of(sides, sides + 3,
+                                [&](int e) { return solver.handler.edgePriorityMax[e] == 3.0; })) {
             EXPECT_EQ(solver.handler.triangleContacts[t].count(), 0) << t;
         }
     }
@@ -245,7 +248,8 @@ TEST_F(ContactFixture, ContactsAreTheSameOnAnyNumberOfThreads) {
         for (int t = 0; t < big.triangleCount; ++t) {
             values.push_back(big.handler.triangleContacts[t].count());
         }
-        values.insert(values.end(), big.handler.vertexPriorityMax.begin(), big.handler.vertexPriorityMax.end());
+        values.insert(values.end(), big.handler.vertexPriorityMax.begin(),
+                      big.handler.vertexPriorityMax.end());
         return values;
     };
     const int threads = omp_get_max_threads();

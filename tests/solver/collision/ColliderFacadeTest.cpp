@@ -104,7 +104,8 @@ TEST_F(ColliderFacade, KeyedCollidersBlendPerSubStepAndLandOnTheEnd) {
     StepStats stats;
     const int subSteps = 4;
     ASSERT_EQ(api.advanceFrame(stats, subSteps, states), 1);
-    EXPECT_EQ(solver->colliders.pointBuffers[solver->colliders.previousIndex], solver->colliders.frameEndPositions);
+    EXPECT_EQ(solver->colliders.pointBuffers[solver->colliders.previousIndex],
+              solver->colliders.frameEndPositions);
 }
 
 // With the collider switch off the step finds no contact and keeps none of an earlier one.
@@ -157,7 +158,8 @@ TEST_F(ColliderFacade, InvalidCollidersAreLeftOutOrRefused) {
         api.setContactStateFrame(solver->contactStateFrame + 2);
         for (int v = 0; v < solver->vertexCount; ++v) {
             for (int k = 0; k < solver->handler.vertexContacts[v].count(); ++k) {
-                EXPECT_EQ(solver->colliders.triangleCollider[solver->handler.vertexContacts[v].at(k).element], 1);
+                EXPECT_EQ(solver->colliders.triangleCollider[solver->handler.vertexContacts[v].at(k).element],
+                          1);
             }
         }
         StepStats stats;
@@ -166,8 +168,9 @@ TEST_F(ColliderFacade, InvalidCollidersAreLeftOutOrRefused) {
     api.setColliders({floor});
     ColliderInput wrongCount = floor;
     wrongCount.points.resize(9);
-    for (const std::vector<ColliderInput>& list : {std::vector<ColliderInput>{}, std::vector<ColliderInput>{wrongCount},
-                                                   std::vector<ColliderInput>{cases[0].record}}) {
+    for (const std::vector<ColliderInput>& list :
+         {std::vector<ColliderInput>{}, std::vector<ColliderInput>{wrongCount},
+          std::vector<ColliderInput>{cases[0].record}}) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(api.updateColliders(list));
         EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());

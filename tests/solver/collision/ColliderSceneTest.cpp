@@ -145,9 +145,11 @@ TEST(ColliderSceneTest, RisingCollidersStayOutOfAHeldSheet) {
                 ASSERT_LT(depthInsideConvex(collider, scene.positions() + 3 * v), 0.01 * L)
                     << (isBox ? "box" : "sphere") << " step " << s << " vertex " << v;
             }
-            ASSERT_EQ(clothColliderCrossings(scene.solver, collider), 0) << (isBox ? "box" : "sphere") << " step " << s;
+            ASSERT_EQ(clothColliderCrossings(scene.solver, collider), 0)
+                << (isBox ? "box" : "sphere") << " step " << s;
         }
-        EXPECT_GT(scene.positions()[3 * middle + 1] - middleBefore, 0.5 * 40 * rise) << "the obstacle lifts the sheet";
+        EXPECT_GT(scene.positions()[3 * middle + 1] - middleBefore, 0.5 * 40 * rise)
+            << "the obstacle lifts the sheet";
     }
 }
 
@@ -168,7 +170,8 @@ TEST(ColliderSceneTest, SheetOnATurningBoxStaysOutside) {
         ASSERT_TRUE(scene.solver.updateColliders({box}));
         ASSERT_EQ(scene.step(), 1);
         for (int v = 0; v < scene.solver.vertexCount; ++v) {
-            ASSERT_LT(depthInsideConvex(box, scene.positions() + 3 * v), 0.01 * L) << "step " << s << " vertex " << v;
+            ASSERT_LT(depthInsideConvex(box, scene.positions() + 3 * v), 0.01 * L)
+                << "step " << s << " vertex " << v;
         }
         ASSERT_EQ(clothColliderCrossings(scene.solver, box), 0) << "step " << s;
     }

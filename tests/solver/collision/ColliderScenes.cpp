@@ -41,7 +41,9 @@ void ColliderScene::holdCorners() {
     solver.setConstraints({pins});
 }
 
-void ColliderScene::updateMaterial() { EXPECT_TRUE(solver.setMaterials({material})); }
+void ColliderScene::updateMaterial() {
+    EXPECT_TRUE(solver.setMaterials({material}));
+}
 
 void ColliderScene::layFlat(double y) {
     for (std::vector<double>& x : solver.positionBuffers) {

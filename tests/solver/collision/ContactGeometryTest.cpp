@@ -7,7 +7,9 @@
 
 namespace {
 
-Vector3 lerp(const Vector3& a, const Vector3& b, double t) { return a + t * (b - a); }
+Vector3 lerp(const Vector3& a, const Vector3& b, double t) {
+    return a + t * (b - a);
+}
 
 TEST(ContactGeometryTest, ProjectionWeightsRebuildThePoint) {
     std::mt19937 random(3);
@@ -74,7 +76,8 @@ TEST(ContactGeometryTest, SegmentSegmentMatchesASearch) {
         double best = 1e9;
         for (int i = 0; i <= 200; ++i) {
             for (int j = 0; j <= 200; ++j) {
-                best = std::min(best, length(lerp(pair.p0, pair.p1, i / 200.0) - lerp(pair.q0, pair.q1, j / 200.0)));
+                best = std::min(
+                    best, length(lerp(pair.p0, pair.p1, i / 200.0) - lerp(pair.q0, pair.q1, j / 200.0)));
             }
         }
         EXPECT_LE(contact.distance, best + 1e-12);
