@@ -154,8 +154,10 @@ private:
     bool triangleActive(int t) const;
     // Enters the collider elements whose boxes overlap the cloth into the buckets of their cells that hold
     // cloth vertices.
+    // forEachCell(element, visit) calls visit(bucket) for the cells the element enters.
+    template <typename ForEachCell>
     void hashColliderElements(IntList* buckets, const std::vector<Aabb>& boxes, int count,
-                              bool (ColliderSet::*takesPart)(int) const);
+                              bool (ColliderSet::*takesPart)(int) const, ForEachCell forEachCell);
     // The cells of a box, held to the grid: [0, n - 1] on every axis.
     CellRange cellsOf(const Aabb& box) const;
     // Whether collider elements can meet the cloth in this call.
@@ -169,4 +171,7 @@ private:
     // reached a shared vertex first; the raises are merged after the loop.
     std::vector<double> triangleRaise;
     std::vector<double> edgeRaise;
+    // The form of the boxes the grid was last built for: inflated boxes hold the elements' own geometry,
+    // so collider triangles and edges enter only the cells they pass through.
+    BoxForm gridForm = BoxForm::Inflated;
 };

@@ -14,6 +14,7 @@
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
 #include "solver/collision/ColliderSet.h"
+#include "solver/collision/ElementCells.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void CollisionHandler::Bound_tri(BoxForm form) {
         return;
     }
 
+    gridForm = form;
     clothBounds.clear();
     double extentSums[3] = {0.0, 0.0, 0.0};
     int counted = 0;
@@ -256,6 +258,24 @@ void CollisionHandler::boxColliderEdges(BoxForm form) {
     }
 }
 
+template <typename ForEachCell>
+void CollisionHandler::hashColliderElements(IntList* buckets, const std::vector<Aabb>& boxes, int count,
+                                            bool (ColliderSet::*takesPart)(int) const,
+                                            ForEachCell forEachCell) {
+    for (int element = 0; element < count; ++element) {
+        if (!(colliders->*takesPart)(element) || !boxes[element].overlaps(clothBounds)) {
+            continue;
+        }
+        forEachCell(element, [&](int b) {
+            // Cells that share a bucket meet here one after another: one entry per bucket is enough.
+            IntList& bucket = buckets[b];
+            if (clothVertexBuckets[b].count() > 0 && (bucket.count() == 0 || bucket.last() != element)) {
+                bucket.append(element);
+            }
+        });
+    }
+}
+
 void CollisionHandler::hash_triangles() {
     if (passIndex != 0) {
         for (int t = 0; t < triangleCount; ++t) {
@@ -287,37 +307,42 @@ void CollisionHandler::hash_triangles() {
     if (!collidersOverlapCloth()) {
         return;
     }
+    const ColliderSet& set = *colliders;
+    const bool exact = gridForm == BoxForm::Inflated;
     resetTable(colliderTriangleBuckets.get(), hashSize);
-    hashColliderElements(colliderTriangleBuckets.get(), colliderTriangleBoxes, colliders->triangleCount,
-                         &ColliderSet::triangleTakesPart);
+    hashColliderElements(colliderTriangleBuckets.get(), colliderTriangleBoxes, set.triangleCount,
+                         &ColliderSet::triangleTakesPart, [&](int c, const auto& visit) {
+                             const CellRange range = cellsOf(colliderTriangleBoxes[c]);
+                             if (exact) {
+                                 forEachCellOnPlane(grid, range, set.currentPoint(set.triangles[3 * c]),
+                                                    set.triangleNormal(c), visit);
+                             } else {
+                                 grid.forEachBucket(range, visit);
+                             }
+                         });
     resetTable(colliderVertexBuckets.get(), hashSize);
-    hashColliderElements(colliderVertexBuckets.get(), colliderVertexBoxes, colliders->vertexCount,
-                         &ColliderSet::vertexTakesPart);
+    hashColliderElements(
+        colliderVertexBuckets.get(), colliderVertexBoxes, set.vertexCount, &ColliderSet::vertexTakesPart,
+        [&](int y, const auto& visit) { grid.forEachBucket(cellsOf(colliderVertexBoxes[y]), visit); });
 }
 
 void CollisionHandler::hashColliderEdges() {
     if (passIndex != 0 || !collidersOverlapCloth()) {
         return;
     }
+    const ColliderSet& set = *colliders;
+    const bool exact = gridForm == BoxForm::Inflated;
     resetTable(colliderEdgeBuckets.get(), hashSize);
-    hashColliderElements(colliderEdgeBuckets.get(), colliderEdgeBoxes, colliders->edgeCount,
-                         &ColliderSet::edgeTakesPart);
-}
-
-void CollisionHandler::hashColliderElements(IntList* buckets, const std::vector<Aabb>& boxes, int count,
-                                            bool (ColliderSet::*takesPart)(int) const) {
-    for (int element = 0; element < count; ++element) {
-        if (!(colliders->*takesPart)(element) || !boxes[element].overlaps(clothBounds)) {
-            continue;
-        }
-        grid.forEachBucket(cellsOf(boxes[element]), [&](int b) {
-            // Cells that share a bucket meet here one after another: one entry per bucket is enough.
-            IntList& bucket = buckets[b];
-            if (clothVertexBuckets[b].count() > 0 && (bucket.count() == 0 || bucket.last() != element)) {
-                bucket.append(element);
-            }
-        });
-    }
+    hashColliderElements(colliderEdgeBuckets.get(), colliderEdgeBoxes, set.edgeCount,
+                         &ColliderSet::edgeTakesPart, [&](int u, const auto& visit) {
+                             const CellRange range = cellsOf(colliderEdgeBoxes[u]);
+                             if (exact) {
+                                 forEachCellOnSegment(grid, range, set.currentPoint(set.edges[2 * u]),
+                                                      set.currentPoint(set.edges[2 * u + 1]), visit);
+                             } else {
+                                 grid.forEachBucket(range, visit);
+                             }
+                         });
 }
 
 void CollisionHandler::hashClothEdges() {
