@@ -18,12 +18,14 @@ template <typename T> struct ArrayFallback {
 
 // Growable list of plain records, one of many per vertex, edge or triangle in the collision code. It never
 // throws and never stops the program: a failed growth drops the appended element, and a read outside the
-// list yields the fallback element. Elements are moved bit for bit by the allocator.
-template <typename T, typename Storage = MallocStorage> class Array {
+// list yields the fallback element. Elements are moved bit for bit by the allocator. Lists of indices that
+// collect many entries per step (grid buckets, tested partners) start larger than the record lists.
+template <typename T, typename Storage = MallocStorage, int InitialCapacity = 5> class Array {
     static_assert(std::is_trivially_copyable_v<T>, "Array moves its elements bit for bit");
+    static_assert(InitialCapacity > 0);
 
 public:
-    static constexpr int kInitialCapacity = 5;
+    static constexpr int kInitialCapacity = InitialCapacity;
 
     Array() : items_(static_cast<T*>(Storage::allocate(sizeof(T) * kInitialCapacity))) {
         capacity_ = items_ ? kInitialCapacity : 0;
@@ -99,3 +101,6 @@ private:
     T* items_ = nullptr;
     T fallback_ = ArrayFallback<T>::value();
 };
+
+// The collision handler's list of element indices.
+using IntList = Array<int, MallocStorage, 20>;

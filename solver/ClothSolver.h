@@ -224,6 +224,10 @@ public:
     // The proximity pairs of the step as repulsion springs, on the calling thread (pair blocks go through
     // addBlock). Each unordered pair counts once; edge pairs tied by a short spring are left out.
     void CalcSelfContact();
+    // The collider contacts the handler recorded at the end of the last step as one-sided springs that
+    // hold the cloth off the moving colliders, with friction for vertices; sets the contact state and
+    // friction of every vertex.
+    void CalcSolidContact();
     // One vertex-triangle or edge-edge repulsion term: damped with friction, or the stiffer pull-back
     // spring without damping. Nothing when all four vertices are fully held.
     void addVertexTriangleContact(int p, int t, const double (&w)[3], double r, bool damped);
@@ -234,6 +238,20 @@ public:
     // its first vertex). A table without the row or entry allows the pair.
     bool selfVertexTriangleEnabled(int v, int t) const;
     bool selfEdgeEdgeEnabled(int a, int b) const;
+    bool solidVertexTriangleEnabled(int v, int t) const;
+    bool solidVertexEdgeEnabled(int v, int e) const;
+    bool solidVertexVertexEnabled(int v, int p) const;
+    bool solidEdgeEdgeEnabled(int a, int e) const;
+    bool solidEdgeTriangleEnabled(int a, int t) const;
+    bool solidTriangleVertexEnabled(int s, int p) const;
+
+    // Colliders. setColliders rebuilds the collider set (topology changed), updateColliders moves it (to
+    // the frame's end positions when inputs are keyed) and is refused, nothing changed, for other collider
+    // or point counts than the last build; clearColliders empties it. setColliders and clearColliders leave
+    // every vertex without contacts.
+    void setColliders(const std::vector<ColliderInput>& list);
+    bool updateColliders(const std::vector<ColliderInput>& list);
+    void clearColliders();
 
     // Interrupt in use (lent, not owned) and the one that never interrupts.
     wfInterrupt* interrupt = nullptr;
@@ -469,9 +487,12 @@ private:
     void CalcSoftConstraint();
     void addInertiaAndViscousDamping();
 
-    // Stages whose inputs the solver does not take yet: each does nothing until they exist.
+    // The contact state of every vertex from the handler's contact lists.
     void UpdateContactState();
-    void CalcSolidContact();
+    // Stages of CalcSolidContact.
+    void addVertexSolidContacts();
+    void addTriangleSolidContacts();
+    void addEdgeSolidContacts();
 
     // Stages of CalcSelfContact.
     void addVertexTriangleContacts();

@@ -186,8 +186,12 @@ int ClothSolver::Advance(StepStats& stats) {
     if (!correctCollisions()) {
         return 0;
     }
-    if (collisions) {
+    // With the collider switch off, no contact is found, and none of an earlier step is kept for the
+    // next solve or the contact state.
+    if (parameters.solidCollision) {
         handler.ApplyConstraint();
+    } else if (collisions) {
+        handler.resetContacts();
     }
     const Clock::time_point t6 = Clock::now();
     // Only the collision stages move the next positions after integration; without them its velocities

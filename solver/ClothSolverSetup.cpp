@@ -137,12 +137,15 @@ void ClothSolver::configureCollision() {
     detector.initialize(vertexCount, positionBuffers[0].data(), triangleCount, triangles.data(), edgeCount,
                         edges.data(), triangleEdges.data(), edgeTriangles.data(), &vertexTriangles);
     const double thicknessUnit = kThicknessPerEdgeLength * meanEdgeLength;
+    handler.setPositions(positionBuffers[currentBuffer].data(), positionBuffers[nextBuffer].data());
+    handler.setClothMesh(vertexCount, triangleCount, triangles.data(), edgeCount, edges.data());
+    handler.solver = this;
     handler.meanEdgeLength = meanEdgeLength;
     handler.contactDistance = kContactDistancePerEdgeLength * meanEdgeLength;
     detector.thickness = thicknessUnit;
     detector.minThickness = thicknessUnit;
     detector.boxMargin = kBoxMarginPerThickness * thicknessUnit;
     detector.owner = this;
-    handler.hashSize = collisionHashSize(triangleCount);
+    handler.setHashSize(collisionHashSize(triangleCount));
     detector.setHashSize(collisionHashSize(triangleCount));
 }

@@ -161,6 +161,16 @@ void wfSolverAPI::setClothCollisionRelations(const CollisionRelationTable& table
     solver->clothRelations.replace(table);
 }
 
+void wfSolverAPI::setColliders(const std::vector<ColliderInput>& list) {
+    solver->setColliders(list);
+}
+bool wfSolverAPI::updateColliders(const std::vector<ColliderInput>& list) {
+    return solver->updateColliders(list);
+}
+void wfSolverAPI::clearColliders() {
+    solver->clearColliders();
+}
+
 const double* wfSolverAPI::getMasses() const {
     return solver->materials.mass.data();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "solver/ColliderInput.h"
 #include "solver/MaterialInput.h"
 #include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
@@ -88,6 +89,13 @@ public:
     // Copied whole; a table never sent, or a row or entry it lacks, lets the pair collide.
     void setSolidCollisionRelations(const CollisionRelationTable& table);
     void setClothCollisionRelations(const CollisionRelationTable& table);
+
+    // Colliders, merged in list order: setColliders when their topology changed, updateColliders when only
+    // their points moved (refused, nothing changed, for other collider or point counts), clearColliders to
+    // empty the set. setColliders and clearColliders leave every vertex without collider contacts.
+    void setColliders(const std::vector<ColliderInput>& list);
+    bool updateColliders(const std::vector<ColliderInput>& list);
+    void clearColliders();
 
     // The per-vertex masses of the last setMaterials, N values.
     const double* getMasses() const;

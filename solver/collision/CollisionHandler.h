@@ -1,36 +1,177 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "solver/Array.h"
+#include "solver/collision/Aabb.h"
+#include "solver/collision/CollisionRecords.h"
+#include "solver/collision/UniformGrid.h"
+
+class ClothSolver;
 class ColliderSet;
 
-// Works on the motion of one time step: correction passes, impact zones and collider contacts. Until
-// those are built, the passes find no collision and no contact is recorded.
+// Works on the motion of one time step: the cloth moves in a straight line from its start to its end
+// positions. The handler keeps its own uniform grid over cloth and collider elements, and records at the
+// end positions where the cloth touches the colliders; the solid-contact term of the next solve reads
+// those records. The correction passes and impact zones that will catch faster motion find nothing yet.
+//
+// Stages and where they live:
+//   set-up, records, contact lists        setClothMesh, setHashSize, setColliders   CollisionHandler.cpp
+//   boxes, grid, cell ranges, buckets     Bound_tri, sizeGrid, hash_*               CollisionHandlerGrid.cpp
+//   collider contacts at the end points   ApplyConstraint and its kernels CollisionHandlerContacts.cpp
 class CollisionHandler {
 public:
+    // Which boxes the grid is built for: boxes at the end positions inflated by the contact margin, or
+    // boxes swept over the step's motion.
+    enum class BoxForm { Inflated, Swept };
+
+    CollisionHandler();
+    CollisionHandler(const CollisionHandler&) = delete;
+    CollisionHandler& operator=(const CollisionHandler&) = delete;
+
+    // Stores the cloth's counts and its triangle and edge arrays (lent: they must outlive their use here),
+    // allocates the per-element work arrays and zeroes both priority maxima.
+    void setClothMesh(int N, int T, const int* triangleCorners, int E, const int* edgeEnds);
+    void allocateWorkArrays();
+    // Replaces the five bucket tables by `size` empty buckets each; none for a size of 0 or less.
+    void setHashSize(int size);
+    // Attaches the collider set and sizes its element boxes, every box cleared.
+    void setColliders(const ColliderSet& set);
+    // Empties every contact list.
+    void resetContacts();
     // Lends the motion under test: the passes correct `end` in place.
     void setPositions(const double* start, double* end) {
         startPositions = start;
         endPositions = end;
     }
+
     int ApplyImpulse(int /*pass*/) { return 0; }
     int ApplySolidImpulse(int /*pass*/) { return 0; }
     int FailSafeProcedure(int /*iteration*/) { return 0; }
-    void ApplyConstraint() {}
-    // Empties the collider contact lists.
-    void resetContacts() {}
+    // Rebuilds the contact lists of every cloth vertex, and with sharpFeature of every triangle and edge,
+    // at the end positions; raises the vertices' priority maxima. Nothing without a collider set.
+    void ApplyConstraint();
 
-    // Set by the solver's mesh set-up: the mean rest edge length L and the contact distance 0.1 L of the
-    // continuous tests.
-    double meanEdgeLength = 0.0;
-    double contactDistance = 0.0;
+    // The grid of the step (exposed for the tests and the continuous passes).
+    void Bound_tri(BoxForm form);
+    void sizeGrid();
+    void hash_triangles();
+    void hashColliderEdges();
+    void hashClothEdges();
+    void boxVertices(BoxForm form);
+    void boxEdges(BoxForm form);
+    void boxColliderVertices(BoxForm form);
+    void boxColliderEdges(BoxForm form);
+
     int hashSize = 0;
     bool failSafeMode = false;
     int passIndex = 0;
     int failSafeIteration = 0;
     int involvementCount = 0;
+    const ClothSolver* solver = nullptr;
     // Null until the solver hands over its first collider set.
     const ColliderSet* colliders = nullptr;
+    int vertexCount = 0;
+    int triangleCount = 0;
+    int edgeCount = 0;
     const double* startPositions = nullptr;
     double* endPositions = nullptr;
+    const int* triangles = nullptr;
+    const int* edges = nullptr;
     int lateResponse = 0;
-    bool sharpFeature = false;
+
+    std::vector<Aabb> triangleBoxes;
+    std::vector<Aabb> edgeBoxes;
+    std::vector<Aabb> vertexBoxes;
+    std::vector<Aabb> colliderTriangleBoxes;
+    std::vector<Aabb> colliderEdgeBoxes;
+    std::vector<Aabb> colliderVertexBoxes;
+    Aabb clothBounds;
+    Aabb colliderBounds;
+    // Cells per axis, cell sizes and bucket count of the grid over clothBounds.
+    UniformGrid grid;
+    std::unique_ptr<IntList[]> clothEdgeBuckets;
+    std::unique_ptr<IntList[]> clothVertexBuckets;
+    std::unique_ptr<IntList[]> colliderTriangleBuckets;
+    std::unique_ptr<IntList[]> colliderEdgeBuckets;
+    std::unique_ptr<IntList[]> colliderVertexBuckets;
+    // The cells each cloth element covers in the handler's grid.
+    std::vector<CellRange> vertexCells;
+    std::vector<CellRange> edgeCells;
+    std::vector<CellRange> triangleCells;
+
+    std::vector<double> displacement;
+    std::unique_ptr<TriangleImpulseRecord[]> triangleImpulses;
+    std::unique_ptr<EdgeImpulseRecord[]> edgeImpulses;
+    std::vector<double> selfSums;
+    std::vector<double> solidSums;
+    std::vector<int> selfCounts;
+    std::vector<int> solidCounts;
+    std::vector<std::uint8_t> involved;
+    double meanEdgeLength = 0.0;
+    // Per element of the loop that runs, the partners already examined.
+    std::unique_ptr<IntList[]> testedLists;
+    std::unique_ptr<IntList[]> adjacencyLists;
+    IntList previousZoneSizes;
+    IntList zoneSizes;
+    int collisionCount = 0;
+    bool sharpFeature = true;
+    double meanDisplacement[3] = {0.0, 0.0, 0.0};
+    // Distance within which a continuous test reports contact: 0.1 L once the mesh is set up.
+    double contactDistance = 0.005;
+    std::unique_ptr<Array<bary>[]> vertexContacts;
+    std::unique_ptr<Array<bary>[]> edgeContacts;
+    std::unique_ptr<Array<bary>[]> triangleContacts;
+    // Per vertex, the highest collider priority accepted so far; per edge, the highest priority of a
+    // collider triangle the edge crosses in this call.
+    std::vector<double> vertexPriorityMax;
+    std::vector<double> edgePriorityMax;
+
+private:
+    // Stages of ApplyConstraint.
+    void findVertexContacts();
+    void findEdgeCrossings();
+    void findTriangleContacts();
+    void findEdgeContacts();
+    void mergeTriangleRaises();
+    void mergeEdgeRaises();
+
+    // The kernels: one cloth element against the collider elements of one bucket.
+    void contactVertexColliderTriangle(int bucket, int v);
+    void contactVertexColliderEdge(int bucket, int v);
+    void contactVertexColliderVertex(int bucket, int v);
+    void contactTriangleColliderVertex(int bucket, int t);
+    void contactEdgeColliderEdge(int bucket, int e);
+
+    // Whether a cloth element takes part in the handler's grid, and in this pass.
+    bool vertexCollidable(int v) const;
+    bool edgeCollidable(int e) const;
+    bool triangleCollidable(int t) const;
+    bool vertexActive(int v) const;
+    bool edgeActive(int e) const;
+    bool triangleActive(int t) const;
+    // Enters the collider elements whose boxes overlap the cloth into the buckets of their cells that hold
+    // cloth vertices.
+    // forEachCell(element, visit) calls visit(bucket) for the cells the element enters.
+    template <typename ForEachCell>
+    void hashColliderElements(IntList* buckets, const std::vector<Aabb>& boxes, int count,
+                              bool (ColliderSet::*takesPart)(int) const, ForEachCell forEachCell);
+    // The cells of a box, held to the grid: [0, n - 1] on every axis.
+    CellRange cellsOf(const Aabb& box) const;
+    // Whether collider elements can meet the cloth in this call.
+    bool collidersOverlapCloth() const;
+    // The distance factor of a vertex (thickness map) and the box margin per unit of it.
+    double thicknessFactor(int v) const;
+    double boxMargin() const;
+
+    // The largest priority each triangle or edge accepted in the triangle and edge loops. Their filters
+    // read the vertex maxima as they stood before the loop, so that no contact depends on which thread
+    // reached a shared vertex first; the raises are merged after the loop.
+    std::vector<double> triangleRaise;
+    std::vector<double> edgeRaise;
+    // The form of the boxes the grid was last built for: inflated boxes hold the elements' own geometry,
+    // so collider triangles and edges enter only the cells they pass through.
+    BoxForm gridForm = BoxForm::Inflated;
 };

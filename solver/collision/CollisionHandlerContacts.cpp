@@ -1,0 +1,376 @@
+// Collider contacts at the end positions of a step: each cloth vertex against collider triangles, edges and
+// points, and with sharp features each cloth triangle against collider points and each cloth edge against
+// collider edges. The solid-contact term of the next solve turns them into one-sided springs.
+//
+// Stages of ApplyConstraint (all in this file but the grid, CollisionHandlerGrid.cpp):
+//   empty the lists, zero the edge maxima      ApplyConstraint
+//   inflated boxes, grid, vertex and collider tables   Bound_tri, boxVertices, sizeGrid, hash_triangles
+//   collider edge table                        boxColliderEdges, hashColliderEdges
+//   vertex contacts                            findVertexContacts
+//   with sharp features: cloth edge table      boxEdges, hashClothEdges
+//     edges crossing collider triangles        findEdgeCrossings
+//     triangle and edge contacts               findTriangleContacts, findEdgeContacts
+#include "solver/collision/CollisionHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "solver/ClothSolver.h"
+#include "solver/ParallelLoops.h"
+#include "solver/collision/ColliderSet.h"
+#include "solver/collision/ContactGeometry.h"
+#include "solver/forces/SelfRepulsion.h"
+
+namespace {
+
+// One tested list serves the three kinds of collider element a cloth vertex meets.
+int testedKey(int element, ColliderElementKind kind) {
+    return 3 * element + kind;
+}
+
+// Appends `key` unless the list holds it; false for a partner examined before.
+bool firstVisit(IntList& tested, int key) {
+    if (tested.holdsFromEnd(key)) {
+        return false;
+    }
+    tested.append(key);
+    return true;
+}
+
+bary contactRecord(int element, const double* weights, double distance, double thickness,
+                   const Vector3& normal, ColliderElementKind kind) {
+    bary contact;
+    contact.element = element;
+    if (weights) {
+        std::copy_n(weights, 3, contact.weight);
+    }
+    contact.distance = distance;
+    contact.thickness = thickness;
+    contact.normal[0] = normal.x;
+    contact.normal[1] = normal.y;
+    contact.normal[2] = normal.z;
+    contact.kind = kind;
+    return contact;
+}
+
+double signOf(double x) {
+    return static_cast<double>((x > 0.0) - (x < 0.0));
+}
+
+} // namespace
+
+void CollisionHandler::ApplyConstraint() {
+    if (!colliders) {
+        return;
+    }
+    passIndex = 0;
+    std::fill(edgePriorityMax.begin(), edgePriorityMax.end(), 0.0);
+    resetContacts();
+    Bound_tri(BoxForm::Inflated);
+    if (hashSize <= 0 || clothBounds.isDegenerate() || !collidersOverlapCloth()) {
+        return;
+    }
+    boxVertices(BoxForm::Inflated);
+    boxColliderVertices(BoxForm::Inflated);
+    sizeGrid();
+    hash_triangles();
+    boxColliderEdges(BoxForm::Inflated);
+    hashColliderEdges();
+    findVertexContacts();
+    if (!sharpFeature) {
+        return;
+    }
+    boxEdges(BoxForm::Inflated);
+    hashClothEdges();
+    findEdgeCrossings();
+    findTriangleContacts();
+    mergeTriangleRaises();
+    findEdgeContacts();
+    mergeEdgeRaises();
+}
+
+void CollisionHandler::findVertexContacts() {
+#pragma omp parallel for schedule(dynamic, 100) if (vertexCount >= kMinParallelCount)
+    for (int v = 0; v < vertexCount; ++v) {
+        if (!solver->solidCollisionVertexFlags[v] || solver->neighbourLists[v].neighbours.empty() ||
+            !vertexBoxes[v].overlaps(clothBounds)) {
+            continue;
+        }
+        // One list over all of the vertex's cells: an element that shares several cells with it gives
+        // one contact, not one per cell.
+        testedLists[v].reset();
+        grid.forEachBucket(vertexCells[v], [&](int b) {
+            if (colliderTriangleBuckets[b].count() > 0) {
+                contactVertexColliderTriangle(b, v);
+            }
+            if (colliderEdgeBuckets[b].count() > 0) {
+                contactVertexColliderEdge(b, v);
+            }
+            if (colliderVertexBuckets[b].count() > 0) {
+                contactVertexColliderVertex(b, v);
+            }
+        });
+    }
+}
+
+// The kernels test the boxes first: the cheapest filter, and the one that turns most candidates of a cell
+// away. Only the last filter, the tested list, records anything, so the order changes no result.
+void CollisionHandler::contactVertexColliderTriangle(int bucket, int v) {
+    const ColliderSet& set = *colliders;
+    const int region = solver->collisionRegionMap[v];
+    const double h = 0.5 * solver->detector.thickness * thicknessFactor(v);
+    const Vector3 x = Vector3::at(endPositions, v);
+    const IntList& candidates = colliderTriangleBuckets[bucket];
+    for (int k = 0; k < candidates.count(); ++k) {
+        const int c = candidates.items()[k];
+        if (!vertexBoxes[v].overlaps(colliderTriangleBoxes[c])) {
+            continue;
+        }
+        const double p = set.trianglePriority(c);
+        if (!solver->solidVertexTriangleEnabled(v, c) || p < vertexPriorityMax[v] ||
+            (region != 0 && !set.triangleInRegion(c, region)) ||
+            !firstVisit(testedLists[v], testedKey(c, kColliderTriangle))) {
+            continue;
+        }
+        const int* corner = &set.triangles[3 * c];
+        const Vector3 p2 = set.currentPoint(corner[2]);
+        const TriangleProjection projection =
+            projectOntoTriangle(x, set.currentPoint(corner[0]), set.currentPoint(corner[1]), p2);
+        const Vector3 n = set.triangleNormal(c);
+        const double d = dot(n, x - p2);
+        if (!projection.inside || !(std::abs(d) <= h)) {
+            continue;
+        }
+        vertexContacts[v].append(contactRecord(c, projection.weight, d, h, n, kColliderTriangle));
+        vertexPriorityMax[v] = std::max(vertexPriorityMax[v], p);
+    }
+}
+
+void CollisionHandler::contactVertexColliderEdge(int bucket, int v) {
+    const ColliderSet& set = *colliders;
+    const int region = solver->collisionRegionMap[v];
+    const double h = 0.5 * solver->detector.thickness * thicknessFactor(v);
+    const Vector3 x = Vector3::at(endPositions, v);
+    const IntList& candidates = colliderEdgeBuckets[bucket];
+    for (int k = 0; k < candidates.count(); ++k) {
+        const int u = candidates.items()[k];
+        if (!vertexBoxes[v].overlaps(colliderEdgeBoxes[u])) {
+            continue;
+        }
+        const double p = set.edgePriority(u);
+        if (!solver->solidVertexEdgeEnabled(v, u) || p < vertexPriorityMax[v] ||
+            (region != 0 && !set.edgeInRegion(u, region)) ||
+            !firstVisit(testedLists[v], testedKey(u, kColliderEdge))) {
+            continue;
+        }
+        const Vector3 n = set.edgeNormal(u);
+        const PointSegmentContact hit = closestPointOnSegment(
+            set.currentPoint(set.edges[2 * u]), set.currentPoint(set.edges[2 * u + 1]), x, n, h);
+        if (!hit.hit) {
+            continue;
+        }
+        vertexContacts[v].append(contactRecord(u, hit.weight, hit.distance, h, n, kColliderEdge));
+        vertexPriorityMax[v] = std::max(vertexPriorityMax[v], p);
+    }
+}
+
+void CollisionHandler::contactVertexColliderVertex(int bucket, int v) {
+    const ColliderSet& set = *colliders;
+    const int region = solver->collisionRegionMap[v];
+    const double h = 0.5 * solver->detector.thickness * thicknessFactor(v);
+    const Vector3 x = Vector3::at(endPositions, v);
+    const IntList& candidates = colliderVertexBuckets[bucket];
+    for (int k = 0; k < candidates.count(); ++k) {
+        const int y = candidates.items()[k];
+        if (!vertexBoxes[v].overlaps(colliderVertexBoxes[y])) {
+            continue;
+        }
+        const double p = set.vertexPriority(y);
+        if (!solver->solidVertexVertexEnabled(v, y) || p < vertexPriorityMax[v] ||
+            (region != 0 && !set.vertexInRegion(y, region)) ||
+            !firstVisit(testedLists[v], testedKey(y, kColliderVertex))) {
+            continue;
+        }
+        const Vector3 delta = x - set.currentPoint(y);
+        const Vector3 n = set.vertexNormal(y);
+        const double gap = length(delta);
+        const double d = signOf(dot(n, delta)) * gap;
+        if (!(gap <= h)) {
+            continue;
+        }
+        vertexContacts[v].append(contactRecord(y, nullptr, d, h, n, kColliderVertex));
+        vertexPriorityMax[v] = std::max(vertexPriorityMax[v], p);
+    }
+}
+
+void CollisionHandler::findEdgeCrossings() {
+    const ColliderSet& set = *colliders;
+#pragma omp parallel for schedule(dynamic, 100) if (edgeCount >= kMinParallelCount)
+    for (int e = 0; e < edgeCount; ++e) {
+        if (!solver->solidCollisionEdgeFlags[e] || !edgeBoxes[e].overlaps(clothBounds)) {
+            continue;
+        }
+        const int* end = &edges[2 * e];
+        const int region = solver->collisionRegionMap[end[0]];
+        const bool regionFree = region == 0 || solver->collisionRegionMap[end[1]] != region;
+        const Vector3 a = Vector3::at(endPositions, end[0]);
+        const Vector3 d = Vector3::at(endPositions, end[1]) - a;
+        testedLists[e].reset();
+        grid.forEachBucket(edgeCells[e], [&](int b) {
+            const IntList& candidates = colliderTriangleBuckets[b];
+            for (int k = 0; k < candidates.count(); ++k) {
+                const int c = candidates.items()[k];
+                if (!edgeBoxes[e].overlaps(colliderTriangleBoxes[c])) {
+                    continue;
+                }
+                const double p = set.trianglePriority(c);
+                if (!solver->solidEdgeTriangleEnabled(e, c) || !(p > edgePriorityMax[e]) ||
+                    (!regionFree && !set.triangleInRegion(c, region)) || !firstVisit(testedLists[e], c)) {
+                    continue;
+                }
+                const Vector3 n = set.triangleNormal(c);
+                const double along = dot(n, d);
+                if (along == 0.0) {
+                    continue;
+                }
+                const int* corner = &set.triangles[3 * c];
+                const Vector3 p0 = set.currentPoint(corner[0]);
+                const double tau = dot(n, p0 - a) / along;
+                if (!(tau >= 0.0 && tau <= 1.0)) {
+                    continue;
+                }
+                const TriangleProjection projection = projectOntoTriangle(
+                    a + tau * d, p0, set.currentPoint(corner[1]), set.currentPoint(corner[2]));
+                if (projection.inside) {
+                    edgePriorityMax[e] = p;
+                }
+            }
+        });
+    }
+}
+
+void CollisionHandler::findTriangleContacts() {
+    std::fill(triangleRaise.begin(), triangleRaise.end(), 0.0);
+#pragma omp parallel for schedule(dynamic, 100) if (triangleCount >= kMinParallelCount)
+    for (int t = 0; t < triangleCount; ++t) {
+        if (!solver->solidCollisionTriangleFlags[t] || !triangleBoxes[t].overlaps(clothBounds)) {
+            continue;
+        }
+        testedLists[t].reset();
+        grid.forEachBucket(triangleCells[t], [&](int b) { contactTriangleColliderVertex(b, t); });
+    }
+}
+
+void CollisionHandler::contactTriangleColliderVertex(int bucket, int t) {
+    const ColliderSet& set = *colliders;
+    const int* q = &triangles[3 * t];
+    const int* sides = &solver->triangleEdges[3 * t];
+    const double edgeMax =
+        std::max({edgePriorityMax[sides[0]], edgePriorityMax[sides[1]], edgePriorityMax[sides[2]]});
+    const double vertexMax =
+        std::max({vertexPriorityMax[q[0]], vertexPriorityMax[q[1]], vertexPriorityMax[q[2]]});
+    const std::vector<int>& regions = solver->collisionRegionMap;
+    const int region = regions[q[0]];
+    const bool regionFree = region == 0 || regions[q[1]] != region || regions[q[2]] != region;
+    const Vector3 x0 = Vector3::at(endPositions, q[0]);
+    const Vector3 x1 = Vector3::at(endPositions, q[1]);
+    const Vector3 x2 = Vector3::at(endPositions, q[2]);
+    const IntList& candidates = colliderVertexBuckets[bucket];
+    for (int k = 0; k < candidates.count(); ++k) {
+        const int y = candidates.items()[k];
+        if (!triangleBoxes[t].overlaps(colliderVertexBoxes[y])) {
+            continue;
+        }
+        const double p = set.vertexPriority(y);
+        if (!solver->solidTriangleVertexEnabled(t, y) || !(p > edgeMax) || p < vertexMax ||
+            (!regionFree && !set.vertexInRegion(y, region)) || !firstVisit(testedLists[t], y)) {
+            continue;
+        }
+        const Vector3 point = set.currentPoint(y);
+        const TriangleProjection projection = projectOntoTriangle(point, x0, x1, x2);
+        if (!projection.inside) {
+            continue;
+        }
+        const Vector3 n = unitTriangleNormal(x0, x1, x2);
+        const double* w = projection.weight;
+        const double h =
+            0.5 * solver->detector.thickness *
+            (w[0] * thicknessFactor(q[0]) + w[1] * thicknessFactor(q[1]) + w[2] * thicknessFactor(q[2]));
+        if (!(std::abs(dot(n, point - x2)) <= h)) {
+            continue;
+        }
+        const Vector3 facing = dot(n, set.vertexNormal(y)) > 0.0 ? n : -n;
+        triangleContacts[t].append(contactRecord(y, w, dot(facing, x2 - point), h, facing, kColliderVertex));
+        triangleRaise[t] = std::max(triangleRaise[t], p);
+    }
+}
+
+void CollisionHandler::findEdgeContacts() {
+    std::fill(edgeRaise.begin(), edgeRaise.end(), 0.0);
+#pragma omp parallel for schedule(dynamic, 100) if (edgeCount >= kMinParallelCount)
+    for (int e = 0; e < edgeCount; ++e) {
+        if (!solver->solidCollisionEdgeFlags[e] || !edgeBoxes[e].overlaps(clothBounds)) {
+            continue;
+        }
+        testedLists[e].reset();
+        grid.forEachBucket(edgeCells[e], [&](int b) { contactEdgeColliderEdge(b, e); });
+    }
+}
+
+void CollisionHandler::contactEdgeColliderEdge(int bucket, int e) {
+    const ColliderSet& set = *colliders;
+    const int* q = &edges[2 * e];
+    const double vertexMax = std::max(vertexPriorityMax[q[0]], vertexPriorityMax[q[1]]);
+    const std::vector<int>& regions = solver->collisionRegionMap;
+    const int region = regions[q[0]];
+    const bool regionFree = region == 0 || regions[q[1]] != region;
+    const double thickness = solver->detector.thickness;
+    const IntList& candidates = colliderEdgeBuckets[bucket];
+    for (int k = 0; k < candidates.count(); ++k) {
+        const int u = candidates.items()[k];
+        if (!edgeBoxes[e].overlaps(colliderEdgeBoxes[u])) {
+            continue;
+        }
+        const double p = set.edgePriority(u);
+        if (!solver->solidEdgeEdgeEnabled(e, u) || !(p > edgePriorityMax[e]) || p < vertexMax ||
+            (!regionFree && !set.edgeInRegion(u, region)) || !firstVisit(testedLists[e], u)) {
+            continue;
+        }
+        const SegmentPair segments{set.currentPoint(set.edges[2 * u]), set.currentPoint(set.edges[2 * u + 1]),
+                                   Vector3::at(endPositions, q[0]), Vector3::at(endPositions, q[1])};
+        const SegmentSegmentContact hit = closestSegmentSegment(
+            segments, 0.5 * thickness * thicknessFactor(q[0]), 0.5 * thickness * thicknessFactor(q[1]));
+        if (!hit.hit) {
+            continue;
+        }
+        const Vector3 between = (hit.weightQ[0] * segments.q0 + hit.weightQ[1] * segments.q1) -
+                                (hit.weightP[0] * segments.p0 + hit.weightP[1] * segments.p1);
+        Vector3 n = unitOrZero(between, length(between));
+        double distance = hit.distance;
+        if (dot(n, set.edgeNormal(u)) < 0.0) {
+            n = -n;
+            distance = -distance;
+        }
+        const double weights[3] = {hit.weightQ[0], hit.weightQ[1], -1.0};
+        edgeContacts[e].append(contactRecord(u, weights, distance, hit.threshold, n, kColliderEdge));
+        edgeRaise[e] = std::max(edgeRaise[e], p);
+    }
+}
+
+void CollisionHandler::mergeTriangleRaises() {
+    for (int t = 0; t < triangleCount; ++t) {
+        for (int corner = 0; corner < 3; ++corner) {
+            double& maximum = vertexPriorityMax[triangles[3 * t + corner]];
+            maximum = std::max(maximum, triangleRaise[t]);
+        }
+    }
+}
+
+void CollisionHandler::mergeEdgeRaises() {
+    for (int e = 0; e < edgeCount; ++e) {
+        for (int end = 0; end < 2; ++end) {
+            double& maximum = vertexPriorityMax[edges[2 * e + end]];
+            maximum = std::max(maximum, edgeRaise[e]);
+        }
+    }
+}

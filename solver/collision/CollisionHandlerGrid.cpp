@@ -1,0 +1,365 @@
+// The collision handler's grid: element boxes in the inflated or swept form, the grid over the cloth, the
+// cell ranges of the cloth elements and the five bucket tables.
+//
+// Stages, in the order a caller runs them (all in this file):
+//   cloth triangle boxes, cloth bounds, start cell size, collider triangle boxes   Bound_tri
+//   cloth vertex boxes, collider vertex boxes                                      boxVertices,
+//   boxColliderVertices cells per axis and final cell size sizeGrid triangle and vertex cell ranges, vertex,
+//   collider triangle and vertex tables   hash_triangles collider edge boxes and table boxColliderEdges,
+//   hashColliderEdges cloth edge boxes, ranges and table boxEdges, hashClothEdges
+#include "solver/collision/CollisionHandler.h"
+
+#include <algorithm>
+
+#include "solver/ClothSolver.h"
+#include "solver/ParallelLoops.h"
+#include "solver/collision/ColliderSet.h"
+#include "solver/collision/ElementCells.h"
+
+namespace {
+
+// A point shifted by the step's mean displacement.
+struct ShiftedPoint {
+    double p[3];
+    ShiftedPoint(const double* x, const double (&shift)[3])
+        : p{x[0] + shift[0], x[1] + shift[1], x[2] + shift[2]} {}
+};
+
+Aabb swept(Aabb end, const Aabb& start) {
+    return end.merge(start);
+}
+
+void resetTable(IntList* buckets, int count) {
+    for (int b = 0; b < count; ++b) {
+        buckets[b].reset();
+    }
+}
+
+void appendIfAbsent(IntList& bucket, int element) {
+    if (!bucket.holdsFromEnd(element)) {
+        bucket.append(element);
+    }
+}
+
+} // namespace
+
+double CollisionHandler::thicknessFactor(int v) const {
+    return solver->thicknessMap[v];
+}
+
+double CollisionHandler::boxMargin() const {
+    return solver->detector.boxMargin;
+}
+
+bool CollisionHandler::vertexCollidable(int v) const {
+    return (solver->selfCollisionVertexFlags[v] || solver->solidCollisionVertexFlags[v]) &&
+           !solver->neighbourLists[v].neighbours.empty();
+}
+
+bool CollisionHandler::edgeCollidable(int e) const {
+    return solver->selfCollisionEdgeFlags[e] || solver->solidCollisionEdgeFlags[e];
+}
+
+bool CollisionHandler::triangleCollidable(int t) const {
+    return solver->selfCollisionTriangleFlags[t] || solver->solidCollisionTriangleFlags[t];
+}
+
+bool CollisionHandler::vertexActive(int v) const {
+    return passIndex == 0 || involved[v];
+}
+
+bool CollisionHandler::edgeActive(int e) const {
+    return passIndex == 0 || involved[edges[2 * e]] || involved[edges[2 * e + 1]];
+}
+
+bool CollisionHandler::triangleActive(int t) const {
+    const int* corner = &triangles[3 * t];
+    return passIndex == 0 || involved[corner[0]] || involved[corner[1]] || involved[corner[2]];
+}
+
+bool CollisionHandler::collidersOverlapCloth() const {
+    return colliders && colliderBounds.valid && clothBounds.overlaps(colliderBounds);
+}
+
+CellRange CollisionHandler::cellsOf(const Aabb& box) const {
+    CellRange range;
+    for (int a = 0; a < 3; ++a) {
+        range[a] = std::clamp(grid.rawCoordinate(box.min[a], a), 0, grid.dims[a] - 1);
+        range[3 + a] = std::clamp(grid.rawCoordinate(box.max[a], a), 0, grid.dims[a] - 1);
+    }
+    return range;
+}
+
+void CollisionHandler::Bound_tri(BoxForm form) {
+    const auto boxOf = [this, form](int t) {
+        const int* corner = &triangles[3 * t];
+        const double* x = endPositions;
+        Aabb box = Aabb::fromTriangle(x + 3 * corner[0], x + 3 * corner[1], x + 3 * corner[2]);
+        if (form == BoxForm::Inflated) {
+            box.inflate(boxMargin() * std::max({thicknessFactor(corner[0]), thicknessFactor(corner[1]),
+                                                thicknessFactor(corner[2])}));
+            return box;
+        }
+        const ShiftedPoint a(startPositions + 3 * corner[0], meanDisplacement);
+        const ShiftedPoint b(startPositions + 3 * corner[1], meanDisplacement);
+        const ShiftedPoint c(startPositions + 3 * corner[2], meanDisplacement);
+        return swept(box, Aabb::fromTriangle(a.p, b.p, c.p));
+    };
+    const bool allTriangles = passIndex == 0;
+#pragma omp parallel for schedule(dynamic, 100) if (triangleCount >= kMinParallelCount)
+    for (int t = 0; t < triangleCount; ++t) {
+        if (triangleCollidable(t) && (allTriangles || triangleActive(t))) {
+            triangleBoxes[t] = boxOf(t);
+        }
+    }
+    if (!allTriangles) {
+        return;
+    }
+
+    gridForm = form;
+    clothBounds.clear();
+    double extentSums[3] = {0.0, 0.0, 0.0};
+    int counted = 0;
+    for (int t = 0; t < triangleCount; ++t) {
+        const int* corner = &triangles[3 * t];
+        const auto held = [this](int v) { return solver->constraintFlag[v] == 1; };
+        if (!triangleCollidable(t) || (held(corner[0]) && held(corner[1]) && held(corner[2]))) {
+            continue;
+        }
+        clothBounds.merge(triangleBoxes[t]);
+        for (int a = 0; a < 3; ++a) {
+            extentSums[a] += triangleBoxes[t].extent(a);
+        }
+        ++counted;
+    }
+    if (clothBounds.isDegenerate()) {
+        return;
+    }
+    const double L = meanEdgeLength;
+    for (int a = 0; a < 3; ++a) {
+        grid.cellSize[a] = std::max(L, std::min(4.0 * L, extentSums[a] / std::max(counted, 1)));
+    }
+
+    if (!colliders) {
+        return;
+    }
+    const ColliderSet& set = *colliders;
+    const double* current = set.currentPositions();
+    const double* previous = set.previousPositions();
+#pragma omp parallel for schedule(static) if (set.triangleCount >= kMinParallelCount)
+    for (int c = 0; c < set.triangleCount; ++c) {
+        if (!set.triangleTakesPart(c)) {
+            continue;
+        }
+        const int* corner = &set.triangles[3 * c];
+        Aabb box =
+            Aabb::fromTriangle(current + 3 * corner[0], current + 3 * corner[1], current + 3 * corner[2]);
+        if (form == BoxForm::Swept) {
+            const ShiftedPoint a(previous + 3 * corner[0], meanDisplacement);
+            const ShiftedPoint b(previous + 3 * corner[1], meanDisplacement);
+            const ShiftedPoint d(previous + 3 * corner[2], meanDisplacement);
+            box.merge(Aabb::fromTriangle(a.p, b.p, d.p));
+        }
+        colliderTriangleBoxes[c] = box;
+    }
+    colliderBounds.clear();
+    for (int c = 0; c < set.triangleCount; ++c) {
+        if (set.triangleTakesPart(c)) {
+            colliderBounds.merge(colliderTriangleBoxes[c]);
+        }
+    }
+}
+
+void CollisionHandler::sizeGrid() {
+    const double startSize[3] = {grid.cellSize[0], grid.cellSize[1], grid.cellSize[2]};
+    grid.hashSize = hashSize;
+    grid.size(clothBounds, startSize);
+    // A flat cloth (a sheet moving as a whole, seen by swept boxes) keeps cells of the starting size on its
+    // flat axis, so that collider elements above and below it still find their cells.
+    for (int a = 0; a < 3; ++a) {
+        if (clothBounds.extent(a) < startSize[a]) {
+            grid.dims[a] = 1;
+            grid.cellSize[a] = startSize[a];
+        }
+    }
+}
+
+void CollisionHandler::boxVertices(BoxForm form) {
+#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
+    for (int v = 0; v < vertexCount; ++v) {
+        if (!vertexCollidable(v) || !vertexActive(v)) {
+            continue;
+        }
+        const double* end = endPositions + 3 * v;
+        if (form == BoxForm::Inflated) {
+            vertexBoxes[v] = Aabb::fromPoint(end);
+            vertexBoxes[v].inflate(boxMargin() * thicknessFactor(v));
+        } else {
+            const ShiftedPoint start(startPositions + 3 * v, meanDisplacement);
+            vertexBoxes[v] = Aabb::fromSegment(start.p, end);
+        }
+    }
+}
+
+void CollisionHandler::boxEdges(BoxForm form) {
+#pragma omp parallel for schedule(dynamic, 100) if (edgeCount >= kMinParallelCount)
+    for (int e = 0; e < edgeCount; ++e) {
+        if (!edgeCollidable(e) || !edgeActive(e)) {
+            continue;
+        }
+        const int* end = &edges[2 * e];
+        Aabb box = Aabb::fromSegment(endPositions + 3 * end[0], endPositions + 3 * end[1]);
+        if (form == BoxForm::Inflated) {
+            box.inflate(boxMargin() * std::max(thicknessFactor(end[0]), thicknessFactor(end[1])));
+        } else {
+            const ShiftedPoint a(startPositions + 3 * end[0], meanDisplacement);
+            const ShiftedPoint b(startPositions + 3 * end[1], meanDisplacement);
+            box.merge(Aabb::fromSegment(a.p, b.p));
+        }
+        edgeBoxes[e] = box;
+    }
+}
+
+void CollisionHandler::boxColliderVertices(BoxForm form) {
+    const ColliderSet& set = *colliders;
+    const double* current = set.currentPositions();
+    const double* previous = set.previousPositions();
+#pragma omp parallel for schedule(static) if (set.vertexCount >= kMinParallelCount)
+    for (int y = 0; y < set.vertexCount; ++y) {
+        if (!set.vertexTakesPart(y)) {
+            continue;
+        }
+        if (form == BoxForm::Inflated) {
+            colliderVertexBoxes[y] = Aabb::fromPoint(current + 3 * y);
+        } else {
+            const ShiftedPoint start(previous + 3 * y, meanDisplacement);
+            colliderVertexBoxes[y] = Aabb::fromSegment(start.p, current + 3 * y);
+        }
+    }
+}
+
+void CollisionHandler::boxColliderEdges(BoxForm form) {
+    const ColliderSet& set = *colliders;
+    const double* current = set.currentPositions();
+    const double* previous = set.previousPositions();
+#pragma omp parallel for schedule(static) if (set.edgeCount >= kMinParallelCount)
+    for (int u = 0; u < set.edgeCount; ++u) {
+        if (!set.edgeTakesPart(u)) {
+            continue;
+        }
+        const int* end = &set.edges[2 * u];
+        Aabb box = Aabb::fromSegment(current + 3 * end[0], current + 3 * end[1]);
+        if (form == BoxForm::Swept) {
+            const ShiftedPoint a(previous + 3 * end[0], meanDisplacement);
+            const ShiftedPoint b(previous + 3 * end[1], meanDisplacement);
+            box.merge(Aabb::fromSegment(a.p, b.p));
+        }
+        colliderEdgeBoxes[u] = box;
+    }
+}
+
+template <typename ForEachCell>
+void CollisionHandler::hashColliderElements(IntList* buckets, const std::vector<Aabb>& boxes, int count,
+                                            bool (ColliderSet::*takesPart)(int) const,
+                                            ForEachCell forEachCell) {
+    for (int element = 0; element < count; ++element) {
+        if (!(colliders->*takesPart)(element) || !boxes[element].overlaps(clothBounds)) {
+            continue;
+        }
+        forEachCell(element, [&](int b) {
+            // Cells that share a bucket meet here one after another: one entry per bucket is enough.
+            IntList& bucket = buckets[b];
+            if (clothVertexBuckets[b].count() > 0 && (bucket.count() == 0 || bucket.last() != element)) {
+                bucket.append(element);
+            }
+        });
+    }
+}
+
+void CollisionHandler::hash_triangles() {
+    if (passIndex != 0) {
+        for (int t = 0; t < triangleCount; ++t) {
+            if (triangleCollidable(t) && triangleActive(t)) {
+                triangleCells[t] = cellsOf(triangleBoxes[t]);
+            }
+        }
+        for (int v = 0; v < vertexCount; ++v) {
+            if (vertexCollidable(v) && vertexActive(v)) {
+                vertexCells[v] = cellsOf(vertexBoxes[v]);
+                grid.forEachBucket(vertexCells[v], [&](int b) { appendIfAbsent(clothVertexBuckets[b], v); });
+            }
+        }
+        return;
+    }
+#pragma omp parallel for schedule(static) if (triangleCount >= kMinParallelCount)
+    for (int t = 0; t < triangleCount; ++t) {
+        if (triangleCollidable(t) && triangleBoxes[t].overlaps(clothBounds)) {
+            triangleCells[t] = cellsOf(triangleBoxes[t]);
+        }
+    }
+    resetTable(clothVertexBuckets.get(), hashSize);
+    for (int v = 0; v < vertexCount; ++v) {
+        if (vertexCollidable(v) && vertexBoxes[v].overlaps(clothBounds)) {
+            vertexCells[v] = cellsOf(vertexBoxes[v]);
+            grid.forEachBucket(vertexCells[v], [&](int b) { clothVertexBuckets[b].append(v); });
+        }
+    }
+    if (!collidersOverlapCloth()) {
+        return;
+    }
+    const ColliderSet& set = *colliders;
+    const bool exact = gridForm == BoxForm::Inflated;
+    resetTable(colliderTriangleBuckets.get(), hashSize);
+    hashColliderElements(colliderTriangleBuckets.get(), colliderTriangleBoxes, set.triangleCount,
+                         &ColliderSet::triangleTakesPart, [&](int c, const auto& visit) {
+                             const CellRange range = cellsOf(colliderTriangleBoxes[c]);
+                             if (exact) {
+                                 forEachCellOnPlane(grid, range, set.currentPoint(set.triangles[3 * c]),
+                                                    set.triangleNormal(c), visit);
+                             } else {
+                                 grid.forEachBucket(range, visit);
+                             }
+                         });
+    resetTable(colliderVertexBuckets.get(), hashSize);
+    hashColliderElements(
+        colliderVertexBuckets.get(), colliderVertexBoxes, set.vertexCount, &ColliderSet::vertexTakesPart,
+        [&](int y, const auto& visit) { grid.forEachBucket(cellsOf(colliderVertexBoxes[y]), visit); });
+}
+
+void CollisionHandler::hashColliderEdges() {
+    if (passIndex != 0 || !collidersOverlapCloth()) {
+        return;
+    }
+    const ColliderSet& set = *colliders;
+    const bool exact = gridForm == BoxForm::Inflated;
+    resetTable(colliderEdgeBuckets.get(), hashSize);
+    hashColliderElements(colliderEdgeBuckets.get(), colliderEdgeBoxes, set.edgeCount,
+                         &ColliderSet::edgeTakesPart, [&](int u, const auto& visit) {
+                             const CellRange range = cellsOf(colliderEdgeBoxes[u]);
+                             if (exact) {
+                                 forEachCellOnSegment(grid, range, set.currentPoint(set.edges[2 * u]),
+                                                      set.currentPoint(set.edges[2 * u + 1]), visit);
+                             } else {
+                                 grid.forEachBucket(range, visit);
+                             }
+                         });
+}
+
+void CollisionHandler::hashClothEdges() {
+    if (passIndex != 0) {
+        for (int e = 0; e < edgeCount; ++e) {
+            if (edgeCollidable(e) && edgeActive(e)) {
+                edgeCells[e] = cellsOf(edgeBoxes[e]);
+                grid.forEachBucket(edgeCells[e], [&](int b) { appendIfAbsent(clothEdgeBuckets[b], e); });
+            }
+        }
+        return;
+    }
+    resetTable(clothEdgeBuckets.get(), hashSize);
+    for (int e = 0; e < edgeCount; ++e) {
+        if (edgeCollidable(e) && edgeBoxes[e].overlaps(clothBounds)) {
+            edgeCells[e] = cellsOf(edgeBoxes[e]);
+            grid.forEachBucket(edgeCells[e], [&](int b) { clothEdgeBuckets[b].append(e); });
+        }
+    }
+}

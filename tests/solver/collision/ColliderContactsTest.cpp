@@ -1,0 +1,266 @@
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include "solver/ClothSolver.h"
+#include "tests/solver/ColliderMeshes.h"
+#include "tests/solver/FallingCloth.h"
+#include "tests/solver/TestMeshes.h"
+
+namespace {
+
+// A flat 5 x 5 sheet over the unit square in the xz-plane, its end positions placed by the tests, and
+// colliders below it. Thickness unit 0.15, so a vertex's contact distance is 0.075.
+struct ContactFixture : testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(prepareCloth(solver, mergedSheet(5, 5), fallingMaterial(), {.collisions = true}));
+        solver.detector.thickness = 0.15;
+        solver.detector.boxMargin = 0.51 * 0.15;
+        end = solver.positionBuffers[solver.currentBuffer];
+        start = end;
+        solver.handler.setPositions(start.data(), end.data());
+    }
+
+    void liftSheet(double y) {
+        for (std::size_t k = 1; k < end.size(); k += 3) {
+            end[k] = y;
+        }
+    }
+
+    const Array<bary>& contactsOf(int v) const { return solver.handler.vertexContacts[v]; }
+
+    ClothSolver solver;
+    std::vector<double> start;
+    std::vector<double> end;
+};
+
+// A floor whose diagonal passes no sheet vertex, so a vertex meets only its triangle.
+ColliderInput floorBelow(double y = 0.0) {
+    return floorCollider(y, -2.0, -3.5, 4.0, 2.0);
+}
+
+TEST_F(ContactFixture, VertexContactsWithinTheContactDistanceOnEitherSide) {
+    struct Case {
+        double height;
+        int contacts;
+    };
+    solver.setColliders({floorBelow()});
+    for (const Case c : {Case{0.07, 1}, Case{0.08, 0}, Case{-0.05, 1}, Case{0.0, 1}}) {
+        liftSheet(c.height);
+        solver.handler.ApplyConstraint();
+        for (int v = 0; v < solver.vertexCount; ++v) {
+            ASSERT_EQ(contactsOf(v).count(), c.contacts) << "height " << c.height << " vertex " << v;
+            if (c.contacts == 1) {
+                const bary& contact = contactsOf(v).at(0);
+                EXPECT_EQ(contact.kind, 0);
+                EXPECT_NEAR(contact.distance, c.height, 1e-12);
+                EXPECT_DOUBLE_EQ(contact.thickness, 0.075);
+                EXPECT_EQ(contact.normal[1], 1.0);
+            }
+        }
+    }
+}
+
+// One contact per collider element however many of the vertex's cells the element shares.
+TEST_F(ContactFixture, SharedCellsGiveOneContact) {
+    solver.setColliders({floorBelow()});
+    liftSheet(0.05);
+    solver.handler.ApplyConstraint();
+    int spanning = 0;
+    for (int v = 0; v < solver.vertexCount; ++v) {
+        const CellRange& cells = solver.handler.vertexCells[v];
+        spanning += cells[0] != cells[3] || cells[2] != cells[5];
+        EXPECT_EQ(contactsOf(v).count(), 1) << v;
+    }
+    EXPECT_GT(spanning, 0) << "no vertex straddles a cell border";
+}
+
+TEST_F(ContactFixture, HigherPriorityMetFirstShutsOutLowerOnes) {
+    ColliderInput low = floorBelow(0.0);
+    ColliderInput high = floorBelow(0.03);
+    high.priority = 2;
+    liftSheet(0.05);
+    solver.setColliders({low, high});
+    solver.handler.ApplyConstraint();
+    EXPECT_EQ(contactsOf(12).count(), 2) << "the lower one came first and stays";
+    EXPECT_EQ(solver.handler.vertexPriorityMax[12], 2.0);
+    std::fill(solver.handler.vertexPriorityMax.begin(), solver.handler.vertexPriorityMax.end(), 0.0);
+    solver.setColliders({high, low});
+    solver.handler.ApplyConstraint();
+    ASSERT_EQ(contactsOf(12).count(), 1);
+    EXPECT_NEAR(contactsOf(12).at(0).distance, 0.02, 1e-12);
+}
+
+TEST_F(ContactFixture, RelationTableSwitchesACloth) {
+    // The sheet's far half plays a second cloth.
+    for (int v = 0; v < solver.vertexCount; ++v) {
+        solver.vertexCloth[v] = v >= 15 ? 1 : 0;
+    }
+    solver.colliderRelations.replace({{true}, {false}});
+    solver.setColliders({floorBelow()});
+    liftSheet(0.05);
+    solver.handler.ApplyConstraint();
+    for (int v = 0; v < solver.vertexCount; ++v) {
+        EXPECT_EQ(contactsOf(v).count(), v >= 15 ? 0 : 1) << v;
+    }
+}
+
+TEST_F(ContactFixture, PointInATangentPlaneGetsAVertexContact) {
+    // A triangle facing +y with its corner point 7 at (0.5, 0, 0.5); vertex 12 lies beside that corner in
+    // the corner's tangent plane, off the triangle and off its edges.
+    solver.setColliders({colliderFromMesh({0.5, 0, 0.5, 0.5, 0, 0.9, 0.9, 0, 0.5}, {0, 1, 2})});
+    liftSheet(-10.0);
+    end[3 * 12] = 0.47;
+    end[3 * 12 + 1] = 0.0;
+    end[3 * 12 + 2] = 0.47;
+    solver.handler.ApplyConstraint();
+    ASSERT_EQ(contactsOf(12).count(), 1);
+    const bary& contact = contactsOf(12).at(0);
+    EXPECT_EQ(contact.kind, 2);
+    EXPECT_EQ(contact.element, 0);
+    EXPECT_EQ(contact.distance, 0.0);
+}
+
+// A box corner pokes up under the middle of a cloth triangle: with sharp features the triangle records it,
+// without them the triangle and edge lists stay empty.
+TEST_F(ContactFixture, SharpFeaturesFindCollidersCornersUnderTriangles) {
+    // The triangle of the sheet cell (0.25..0.5, 0.25..0.5) that holds (0.4, 0.33).
+    const double center[3] = {0.3, -0.5, 0.23};
+    const double half[3] = {0.1, 0.5, 0.1};
+    solver.setColliders({boxCollider(center, half)});
+    liftSheet(0.04);
+    for (const bool sharp : {false, true}) {
+        solver.handler.sharpFeature = sharp;
+        solver.handler.ApplyConstraint();
+        int triangleContacts = 0;
+        for (int t = 0; t < solver.triangleCount; ++t) {
+            for (int k = 0; k < solver.handler.triangleContacts[t].count(); ++k) {
+                const bary& contact = solver.handler.triangleContacts[t].at(k);
+                EXPECT_EQ(contact.kind, 2);
+                EXPECT_NEAR(contact.distance, 0.04, 1e-12);
+                ++triangleContacts;
+            }
+        }
+        int edgeContacts = 0;
+        for (int e = 0; e < solver.edgeCount; ++e) {
+            edgeContacts += solver.handler.edgeContacts[e].count();
+            EXPECT_EQ(solver.handler.edgePriorityMax[e], 0.0);
+        }
+        EXPECT_EQ(triangleContacts > 0, sharp);
+        if (!sharp) {
+            EXPECT_EQ(edgeContacts, 0);
+        }
+    }
+}
+
+// A cloth edge that crosses a collider triangle of priority 3 ignores collider points and edges of that
+// priority or less in its triangle and edge tests.
+TEST_F(ContactFixture, CrossingEdgesShutOutEqualPriorities) {
+    const double center[3] = {0.3, -0.5, 0.23};
+    const double half[3] = {0.1, 0.5, 0.1};
+    ColliderInput post = boxCollider(center, half);
+    post.priority = 3;
+    ColliderInput wall = colliderFromMesh({0.2, -1, -1, 0.2, 1, -1, 0.2, 0, 2}, {0, 1, 2});
+    wall.priority = 3;
+    solver.setColliders({post, wall});
+    solver.handler.sharpFeature = true;
+    liftSheet(0.04);
+    solver.handler.ApplyConstraint();
+    int crossing = 0;
+    for (int e = 0; e < solver.edgeCount; ++e) {
+        if (solver.handler.edgePriorityMax[e] == 3.0) {
+            ++crossing;
+            EXPECT_EQ(solver.handler.edgeContacts[e].count(), 0);
+        }
+    }
+    EXPECT_GT(crossing, 0);
+    for (int t = 0; t < solver.triangleCount; ++t) {
+        const int* sides = &solver.triangleEdges[3 * t];
+        if (std::ranges::any_of(sides, sides + 3,
+                                [&](int e) { return solver.handler.edgePriorityMax[e] == 3.0; })) {
+            EXPECT_EQ(solver.handler.triangleContacts[t].count(), 0) << t;
+        }
+    }
+}
+
+TEST_F(ContactFixture, NothingWithoutColliders) {
+    solver.handler.vertexContacts[3].append(bary{});
+    solver.handler.ApplyConstraint();
+    EXPECT_EQ(contactsOf(3).count(), 1) << "without a collider set the lists stay";
+    solver.setColliders({});
+    EXPECT_EQ(contactsOf(3).count(), 0);
+    solver.handler.ApplyConstraint();
+    EXPECT_EQ(contactsOf(3).count(), 0);
+}
+
+// A flat sheet falling as a whole: its swept grid is flat, and the sphere under it still enters its cells.
+TEST_F(ContactFixture, FlatSweptSheetSeesTheColliderBelow) {
+    for (std::size_t k = 1; k < start.size(); k += 3) {
+        start[k] = 0.3;
+        end[k] = 0.1;
+    }
+    const double center[3] = {0.5, -0.2, 0.5};
+    solver.setColliders({sphereCollider(center, 0.35, 24, 21)});
+    CollisionHandler& handler = solver.handler;
+    handler.meanDisplacement[1] = -0.2;
+    handler.passIndex = 0;
+    handler.Bound_tri(CollisionHandler::BoxForm::Swept);
+    ASSERT_FALSE(handler.clothBounds.isDegenerate());
+    EXPECT_LT(handler.clothBounds.extentY(), 1e-12);
+    handler.boxVertices(CollisionHandler::BoxForm::Swept);
+    handler.sizeGrid();
+    EXPECT_EQ(handler.grid.dims[1], 1);
+    EXPECT_GT(handler.grid.cellSize[1], 0.0);
+    handler.hash_triangles();
+    int entered = 0;
+    for (int b = 0; b < handler.hashSize; ++b) {
+        entered += handler.colliderTriangleBuckets[b].count();
+    }
+    EXPECT_GT(entered, 0);
+}
+
+TEST_F(ContactFixture, ContactsAreTheSameOnAnyNumberOfThreads) {
+    ClothSolver big;
+    ASSERT_TRUE(prepareCloth(big, mergedSheet(60, 60), fallingMaterial(), {.collisions = true}));
+    std::vector<double> sheet = big.positionBuffers[big.currentBuffer];
+    // Draped over a sphere: every vertex lies within its contact distance of the surface or above it.
+    const double radius = 0.4;
+    for (std::size_t k = 0; k < sheet.size(); k += 3) {
+        const double dx = sheet[k] - 0.5;
+        const double dz = sheet[k + 2] - 0.5;
+        const double r2 = dx * dx + dz * dz;
+        sheet[k + 1] = r2 < radius * radius ? std::sqrt(radius * radius - r2) : 0.0;
+    }
+    const double center[3] = {0.5, 0.0, 0.5};
+    big.setColliders({sphereCollider(center, radius, 48, 40)});
+    big.handler.sharpFeature = true;
+    big.handler.setPositions(sheet.data(), sheet.data());
+    const auto snapshot = [&big] {
+        std::vector<double> values;
+        for (int v = 0; v < big.vertexCount; ++v) {
+            for (int k = 0; k < big.handler.vertexContacts[v].count(); ++k) {
+                const bary& c = big.handler.vertexContacts[v].at(k);
+                values.insert(values.end(), {double(v), double(c.element), c.distance, c.weight[0]});
+            }
+        }
+        for (int t = 0; t < big.triangleCount; ++t) {
+            values.push_back(big.handler.triangleContacts[t].count());
+        }
+        values.insert(values.end(), big.handler.vertexPriorityMax.begin(),
+                      big.handler.vertexPriorityMax.end());
+        return values;
+    };
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    big.handler.ApplyConstraint();
+    const std::vector<double> serial = snapshot();
+    omp_set_num_threads(8);
+    big.handler.ApplyConstraint();
+    omp_set_num_threads(threads);
+    EXPECT_EQ(snapshot(), serial);
+    EXPECT_GT(serial.size(), 1000u);
+}
+
+} // namespace
