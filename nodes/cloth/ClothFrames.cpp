@@ -40,9 +40,10 @@ Delivery checkDelivery(int vertexCount, int stateCount, std::span<const double> 
     if (vertexCount < 0 || stateCount < 0 || vertexCount != clothVertexCount) {
         return Delivery::kInvalid;
     }
-    const std::uint64_t expected =
-        kValuesPerVertex * static_cast<std::uint64_t>(vertexCount) * static_cast<std::uint64_t>(stateCount);
-    if (values.size() != expected) {
+    // 12 nv ns can exceed 64 bits, so the length is divided instead.
+    const std::uint64_t stateLength = kValuesPerVertex * static_cast<std::uint64_t>(vertexCount);
+    if (values.size() % stateLength != 0 ||
+        values.size() / stateLength != static_cast<std::uint64_t>(stateCount)) {
         return Delivery::kInvalid;
     }
     const bool finite = std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); });
