@@ -30,13 +30,37 @@ struct MeshRow {
 
 TEST_F(ClothOutputMeshTest, EveryModeAndOptionOutputsItsTopology) {
     const MeshRow rows[] = {
-        {"panels sewn over all points", cloth_fixtures::sewnPanels(), 0, false, 6, {3, 3}, {0, 1, 2, 0, 2, 5},
+        {"panels sewn over all points",
+         cloth_fixtures::sewnPanels(),
+         0,
+         false,
+         6,
+         {3, 3},
+         {0, 1, 2, 0, 2, 5},
          {0, 1, 2, 3, 4, 5}},
-        {"panels unsewn", cloth_fixtures::sewnPanels(), 1, false, 6, {3, 3}, {0, 1, 2, 3, 4, 5},
+        {"panels unsewn",
+         cloth_fixtures::sewnPanels(),
+         1,
+         false,
+         6,
+         {3, 3},
+         {0, 1, 2, 3, 4, 5},
          {0, 1, 2, 3, 4, 5}},
-        {"panels sewn over the compact points", cloth_fixtures::sewnPanels(), 2, true, 4, {3, 3},
-         {0, 1, 2, 0, 2, 3}, {0, 1, 2, 3, 4, 5}},
-        {"an unknown option", cloth_fixtures::sewnPanels(), 7, false, 6, {3, 3}, {0, 1, 2, 0, 2, 5},
+        {"panels sewn over the compact points",
+         cloth_fixtures::sewnPanels(),
+         2,
+         true,
+         4,
+         {3, 3},
+         {0, 1, 2, 0, 2, 3},
+         {0, 1, 2, 3, 4, 5}},
+        {"an unknown option",
+         cloth_fixtures::sewnPanels(),
+         7,
+         false,
+         6,
+         {3, 3},
+         {0, 1, 2, 0, 2, 5},
          {0, 1, 2, 3, 4, 5}},
         {"host mesh polygons", cloth_fixtures::hostSquare(), 1, false, 4, {4}, {0, 1, 2, 3}, {0, 1, 2, 3}},
         {"host mesh triangles", cloth_fixtures::hostSquare(), 0, true, 4, {3, 3}, {0, 1, 2, 0, 2, 3}, {}},
@@ -58,7 +82,8 @@ TEST_F(ClothOutputMeshTest, EveryModeAndOptionOutputsItsTopology) {
         MIntArray uvIds;
         mesh.getAssignedUVs(uvCounts, uvIds);
         EXPECT_EQ(valuesOf(uvIds), row.uvIds) << row.what;
-        EXPECT_EQ(mesh.numUVs(), row.uvIds.empty() ? 0 : static_cast<int>(row.record.uCoords.size())) << row.what;
+        EXPECT_EQ(mesh.numUVs(), row.uvIds.empty() ? 0 : static_cast<int>(row.record.uCoords.size()))
+            << row.what;
     }
 }
 
