@@ -134,8 +134,8 @@ TEST_F(ClothEvaluationTest, ForceUpdateWritesTheStartFrameOnly) {
         delivery.values.insert(delivery.values.end(), delivery.values.begin(), delivery.values.end());
         return delivery;
     };
-    setTime(17.0);
     ASSERT_TRUE(plug(clothNode, "forceUpdate").setValue(true));
+    setTime(17.0);
     ASSERT_TRUE(evaluate());
     EXPECT_THAT(folder.names(), ::testing::ElementsAre("shirt.0010"));
     EXPECT_FALSE(plug(clothNode, "forceUpdate").asBool());
