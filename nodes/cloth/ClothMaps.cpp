@@ -32,3 +32,19 @@ const std::array<ClothMap, kClothMapCount>& clothMaps() {
     }};
     return maps;
 }
+
+MapRange mapRange(std::span<const double> values, std::size_t vertexCount, double neutralValue) {
+    if (values.empty() || values.size() != vertexCount) {
+        return {};
+    }
+    MapRange range{false, values.front(), values.front()};
+    for (const double value : values.subspan(1)) {
+        if (value < range.min) {
+            range.min = value;
+        } else if (value > range.max) {
+            range.max = value;
+        }
+    }
+    range.flag = range.min != neutralValue || range.max != neutralValue;
+    return range;
+}

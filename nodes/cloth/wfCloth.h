@@ -1,25 +1,78 @@
 #pragma once
 
 #include "nodes/cloth/ClothMeshRecord.h"
+#include "solver/StateSequence.h"
 
+#include <maya/MBoundingBox.h>
+#include <maya/MDGContext.h>
+#include <maya/MIntArray.h>
 #include <maya/MPxLocatorNode.h>
+#include <maya/MString.h>
+#include <maya/MTime.h>
 #include <maya/MTypeId.h>
+#include <maya/MVectorArray.h>
 
 // The cloth shape: the cloth's mesh record, its material values and per-vertex maps, the wires to the solver
 // and the other nodes, and its state files. Every attribute is created by initialize from one table, in a
 // fixed order that host-side scripts and saved scenes rely on.
+//
+// The evaluation is re-entrant: reading `currentState` while `outputMesh` computes makes the solver node
+// evaluate this cloth's `clothState` at the previous frame, so the frame members below are shared by the
+// contexts and every naming sets them again before they are used.
 class wfCloth : public MPxLocatorNode {
 public:
     static void* creator();
     static MStatus initialize();
 
+    void postConstructor() override;
+    MStatus compute(const MPlug& plug, MDataBlock& block) override;
+    void draw(M3dView& view, const MDagPath& path, M3dView::DisplayStyle style,
+              M3dView::DisplayStatus status) override;
+    bool isBounded() const override;
+    // The record's stored box and the icon as last drawn.
+    MBoundingBox boundingBox() const override;
+
     // Refills maps with their neutral values: every map with `all`, otherwise only those whose length is not
     // the record's point count.
     void initMaps(bool all);
 
-    static const MTypeId id;
+    // Moves the points by the offsets (one per point) and stores the moved positions in the per-frame state
+    // file of startFrame + frameOffset. Only a complete state file of the cloth's vertex count is rewritten,
+    // whole; the points move only once it is. False, with the error shown, otherwise.
+    bool ApplyTweaks(const MVectorArray& offsets, int frameOffset);
+    // The solver node fed by this cloth's inputGeomChangeNotify (its first destination), or null. The node
+    // object is of the solver node's class, which the caller casts to.
+    MPxNode* findSolver() const;
+    // Appends vertexOffset + index for every selected vertex of the first selected mesh this cloth drives;
+    // the array's length afterwards.
+    int getSelectedClothVertices(MIntArray& indices, int vertexOffset) const;
+    // The 23 maps from or into an attribute map file of exactly 184n bytes (n the point count).
+    bool openAttributeMaps(MString fileName);
+    bool saveAttributeMaps(MString fileName) const;
 
+    // Builds the mesh of the record into the mesh data object, as the output options read in the context
+    // ask, with strain colours, and sets the display overrides of the output shape.
+    MStatus buildOutputMesh(MObject& meshData, const MDGContext& context);
+    // The first host mesh shape downstream of the cloth, or the null object.
+    MObject findOutputShape() const;
+
+    bool firstEvaluation = true;
+    bool lastActive = true;
     ClothMeshRecord meshRecord;
+    MBoundingBox iconBox;
+    MTime lastCurrentTime;
+    MTime lastStartTime;
+    int startFrame = 0;
+    int frameOffset = 0;
+    int cacheSubframeCount = 1;
+    double frameFraction = 0.0;
+    MString cacheBaseName;
+    MString automaticCacheName;
+    MString resolvedCacheFolder;
+    MString resolvedCacheName;
+    StateSequence deliveredStates;
+
+    static const MTypeId id;
 
     static MObject active;
     static MObject lengthScale;
@@ -151,4 +204,16 @@ public:
     static MObject localSimulation;
     static MObject partialResimulation;
     static MObject showStrain;
+
+private:
+    MStatus computeOutputMesh(const MPlug& plug, MDataBlock& block);
+    MStatus computeLastMesh(MDataBlock& block);
+    MStatus loadInputGeometry(const MPlug& notifyPlug, MDataBlock& block);
+    bool readCurrentState(MDataBlock& block);
+    void resolveCacheNaming(MDataBlock& block);
+    void storeDeliveredStates(MDataBlock& block, bool reloaded);
+    MStatus computeClothState(const MPlug& plug, MDataBlock& block);
+    void computeMapFlagAndRange(int map, MDataBlock& block);
+    MStatus deliverMesh(const MObject& attribute, MDataBlock& block);
+    void warn(const char* text) const;
 };

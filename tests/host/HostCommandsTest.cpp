@@ -241,3 +241,33 @@ TEST_F(HostCommandsTest, ListHistoryFollowsConnectionsNearestFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// The cloth type is a plug-in's; a chain of host meshes stands in for the nodes between a cloth and its mesh.
+TEST_F(HostCommandsTest, HasClothAnswersTheNearestClothUpstreamOfAMeshInput) {
+    ASSERT_TRUE(run("createNode mesh -n src; createNode mesh -n mid; createNode mesh -n out"));
+    ASSERT_TRUE(run("connectAttr src.outMesh mid.inMesh; connectAttr mid.outMesh out.inMesh"));
+    wfhost::setClothShapeType("mesh");
+    EXPECT_EQ(text("wfHasCloth \"|transform3|out\""), "mid");
+    EXPECT_EQ(text("wfHasCloth transform3"), "mid") << "a transform stands for its shape";
+    EXPECT_EQ(text("wfHasCloth mid"), "src");
+    EXPECT_EQ(text("wfHasCloth src"), "") << "nothing feeds its input";
+    EXPECT_EQ(text("wfHasCloth nosuch"), "");
+    wfhost::setClothShapeType("wfClothShape");
+    EXPECT_EQ(text("wfHasCloth out"), "") << "no node of the cloth type";
+    EXPECT_FALSE(run("wfHasCloth"));
+}
+
+TEST_F(HostCommandsTest, DagNodesCarryDisplayOverrides) {
+    ASSERT_TRUE(run("createNode mesh -n shape; createNode testScale -n plain"));
+    EXPECT_EQ(number("getAttr shape.overrideEnabled"), 0.0);
+    EXPECT_EQ(number("getAttr shape.overrideShading"), 1.0);
+    EXPECT_EQ(number("getAttr transform1.overrideShading"), 1.0);
+    ASSERT_TRUE(run("setAttr shape.ove 1; setAttr shape.ovs 0"));
+    EXPECT_EQ(numbers("getAttr shape.overrideEnabled"), std::vector<double>{1.0});
+    EXPECT_EQ(number("getAttr shape.overrideShading"), 0.0);
+    EXPECT_FALSE(run("getAttr plain.overrideEnabled")) << "only DAG nodes have them";
+}
+
+} // namespace

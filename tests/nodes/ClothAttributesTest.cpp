@@ -1,4 +1,8 @@
 #include "ClothNodeTypes.h"
+#include "ClothRig.h"
+
+#include "../geometry/MeshRecordFixtures.h"
+#include "geometry/wfMeshData.h"
 
 #include "nodes/cloth/AttributeSpec.h"
 #include "nodes/cloth/ClothMaps.h"
@@ -8,6 +12,7 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnDoubleArrayData.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MFnPluginData.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MFnUnitAttribute.h>
 
@@ -254,20 +259,31 @@ void expectLimits(const MObject& attribute, const double (&limits)[3], const std
     expectLimit(fn.hasSoftMax(), softMax, limits[2], what + " soft max");
 }
 
-// The value of a new node's plug, component by component.
+// The default of a new node's plug, component by component: the value an input reads with, the default an
+// output's attribute was given (an output reads what its compute makes).
 void expectDefaults(const MPlug& plug, AttributeKind kind, const double (&defaults)[3],
                     const std::string& what) {
+    const auto defaultOf = [](const MPlug& component) {
+        if (MFnAttribute(component.attribute()).isWritable()) {
+            return component.asDouble();
+        }
+        double value = 0.0;
+        MFnNumericAttribute(component.attribute()).getDefault(value);
+        return value;
+    };
     switch (kind) {
     case AttributeKind::kBool:
     case AttributeKind::kInt:
     case AttributeKind::kDouble:
+        EXPECT_EQ(defaultOf(plug), defaults[0]) << what;
+        break;
     case AttributeKind::kTime:
         EXPECT_EQ(plug.asDouble(), defaults[0]) << what;
         break;
     case AttributeKind::kDouble2:
     case AttributeKind::kDouble3:
         for (unsigned i = 0; i < plug.numChildren(); ++i) {
-            EXPECT_EQ(plug.child(i).asDouble(), defaults[i]) << what << " " << i;
+            EXPECT_EQ(defaultOf(plug.child(i)), defaults[i]) << what << " " << i;
         }
         break;
     default:
@@ -284,6 +300,19 @@ protected:
     }
 
     ClothProbe& cloth() { return *static_cast<ClothProbe*>(fn.userNode()); }
+    void connectGarment() {
+        std::string error;
+        ASSERT_TRUE(wfhost::isPluginLoaded("weftrix") || wfhost::loadPlugin(WEFTRIX_PLUGIN_PATH, error))
+            << error;
+        loadClothRig();
+        MFnDependencyNode source;
+        source.create(kRecordSourceType);
+        MFnPluginData data;
+        const MObject record = data.create(wfMeshData::id);
+        *static_cast<wfMeshData*>(data.data())->geometry = fixtures::oneTriangle();
+        ASSERT_TRUE(source.findPlug("record").setValue(record));
+        ASSERT_TRUE(wfhost::connectPlugs(source.findPlug("record"), plug(wfCloth::inputGeometry)));
+    }
     MPlug plug(const MObject& attribute) const { return MPlug(node, attribute); }
 
     MFnDependencyNode fn;
@@ -391,6 +420,8 @@ std::set<std::string> namesOf(std::initializer_list<const MObject*> attributes) 
 }
 
 TEST_F(ClothAttributesTest, WhatEachInputDirties) {
+    // The output mesh computes, and so is clean before each input is set, only with a garment to load.
+    connectGarment();
     using C = wfCloth;
     const std::set<std::string> meshAndState = namesOf({&C::outputMesh, &C::clothState, &C::lastMesh});
     const std::set<std::string> none;

@@ -49,5 +49,7 @@ MStatus disconnectPlugs(const MPlug& source, const MPlug& destination);
 MObject findNode(const std::string& name);
 // Deletes a node as "delete" does.
 MStatus deleteNode(const MObject& node);
+// The node type whose nodes "wfHasCloth" answers: "wfClothShape", or a test's own registration of the cloth.
+void setClothShapeType(const std::string& typeName);
 
 } // namespace wfhost

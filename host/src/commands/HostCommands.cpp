@@ -23,6 +23,7 @@ void registerHostCommands(CommandRegistry& commands) {
         {"internalVar", internalVarCommand},
         {"getFileList", getFileListCommand},
         {"listHistory", listHistoryCommand},
+        {"wfHasCloth", hasClothCommand},
     };
     for (const auto& [name, command] : all) {
         commands.addHostCommand(name, command);

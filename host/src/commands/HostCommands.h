@@ -32,5 +32,7 @@ MStatus requiresCommand(const MArgList& args, CommandResult& result);
 MStatus internalVarCommand(const MArgList& args, CommandResult& result);
 MStatus getFileListCommand(const MArgList& args, CommandResult& result);
 MStatus listHistoryCommand(const MArgList& args, CommandResult& result);
+// The query the plug-in's selection tools run on meshes (ClothQueryCommand.cpp).
+MStatus hasClothCommand(const MArgList& args, CommandResult& result);
 
 } // namespace wfhost

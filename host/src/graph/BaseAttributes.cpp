@@ -46,6 +46,8 @@ BaseAttributes makeBaseAttributes() {
     base.worldInverseMatrix = matrix("worldInverseMatrix", "wim", true);
     base.parentMatrix = matrix("parentMatrix", "pm", true);
     base.parentInverseMatrix = matrix("parentInverseMatrix", "pim", true);
+    base.overrideEnabled = numeric("overrideEnabled", "ove", MFnNumericData::kBoolean, 0.0);
+    base.overrideShading = numeric("overrideShading", "ovs", MFnNumericData::kBoolean, 1.0);
     const std::shared_ptr<Attribute> ordered[] = {base.message,
                                                   base.caching,
                                                   base.isHistoricallyInteresting,
@@ -59,7 +61,9 @@ BaseAttributes makeBaseAttributes() {
                                                   base.worldMatrix,
                                                   base.worldInverseMatrix,
                                                   base.parentMatrix,
-                                                  base.parentInverseMatrix};
+                                                  base.parentInverseMatrix,
+                                                  base.overrideEnabled,
+                                                  base.overrideShading};
     unsigned position = 0;
     for (const auto& attribute : ordered) {
         attribute->arrayDepth = attribute->flags.array ? 1 : 0;
@@ -83,8 +87,9 @@ void BaseAttributes::addTo(NodeClass& nodeClass, bool dag) const {
     if (!dag) {
         return;
     }
-    for (const auto& attribute : {visibility, intermediateObject, templated, matrix, inverseMatrix,
-                                  worldMatrix, worldInverseMatrix, parentMatrix, parentInverseMatrix}) {
+    for (const auto& attribute :
+         {visibility, intermediateObject, templated, matrix, inverseMatrix, worldMatrix, worldInverseMatrix,
+          parentMatrix, parentInverseMatrix, overrideEnabled, overrideShading}) {
         nodeClass.addAttribute(attribute);
     }
     // The parent's world matrix reaches a node through the DAG, not through a connection.

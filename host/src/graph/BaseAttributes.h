@@ -26,6 +26,9 @@ struct BaseAttributes {
     std::shared_ptr<Attribute> worldInverseMatrix;
     std::shared_ptr<Attribute> parentMatrix;
     std::shared_ptr<Attribute> parentInverseMatrix;
+    // The display overrides a node's owner sets on a shape it drives.
+    std::shared_ptr<Attribute> overrideEnabled;
+    std::shared_ptr<Attribute> overrideShading;
 
     static const BaseAttributes& get();
     void addTo(NodeClass& nodeClass, bool dag) const;

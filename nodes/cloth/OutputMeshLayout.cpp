@@ -1,0 +1,57 @@
+// The choice of the output mesh's arrays from a cloth's record and output options.
+#include "nodes/cloth/OutputMeshLayout.h"
+
+std::optional<OutputMeshLayout> outputMeshLayout(const ClothMeshRecord& record, int panelMeshOutputMode,
+                                                 bool showInternalMesh) {
+    const int triangleCount = static_cast<int>(record.triangleCounts.length());
+    if (record.mode < 0) {
+        return std::nullopt;
+    }
+    if (record.mode > 0) {
+        if (showInternalMesh) {
+            return OutputMeshLayout{&record.points,
+                                    triangleCount,
+                                    &record.triangleCounts,
+                                    &record.triangles,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    false,
+                                    true};
+        }
+        return OutputMeshLayout{&record.points,
+                                static_cast<int>(record.polygonCounts.length()),
+                                &record.polygonCounts,
+                                &record.polygonVertices,
+                                &record.u,
+                                &record.v,
+                                &record.uvCounts,
+                                &record.uvIds,
+                                false,
+                                true};
+    }
+    OutputMeshLayout layout{&record.points, triangleCount, &record.triangleCounts, &record.triangles,
+                            &record.u,      &record.v,     &record.polygonCounts,  &record.polygonVertices,
+                            false,          true};
+    if (panelMeshOutputMode == 1) {
+        layout.polygonCounts = &record.polygonCounts;
+        layout.polygonConnects = &record.polygonVertices;
+    } else if (panelMeshOutputMode == 2) {
+        layout.points = &record.compactPoints;
+        layout.polygonConnects = &record.compactTriangles;
+        layout.compact = true;
+        layout.strainColours = false;
+    }
+    return layout;
+}
+
+void fillCompactPoints(ClothMeshRecord& record) {
+    const unsigned vertexCount = record.points.length();
+    for (unsigned i = vertexCount; i-- > 0;) {
+        const int compact = i < record.vertexRemap.length() ? record.vertexRemap[i] : -1;
+        if (compact >= 0 && static_cast<unsigned>(compact) < record.compactPoints.length()) {
+            record.compactPoints[static_cast<unsigned>(compact)] = record.points[i];
+        }
+    }
+}
