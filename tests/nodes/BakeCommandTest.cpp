@@ -7,17 +7,8 @@
 #include "nodes/cloth/FrameFileNames.h"
 
 #include <cmath>
-#include <initializer_list>
 
 namespace {
-
-std::vector<double> joined(std::initializer_list<std::vector<double>> blocks) {
-    std::vector<double> values;
-    for (const std::vector<double>& block : blocks) {
-        values.insert(values.end(), block.begin(), block.end());
-    }
-    return values;
-}
 
 std::vector<double> block(const std::vector<double>& state, int index) {
     const std::size_t size = state.size() / 4;

@@ -7,8 +7,17 @@
 #include <maya/MComputation.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+inline std::vector<double> joined(std::initializer_list<std::vector<double>> blocks) {
+    std::vector<double> values;
+    for (const std::vector<double>& block : blocks) {
+        values.insert(values.end(), block.begin(), block.end());
+    }
+    return values;
+}
 
 // A scene with a moving mesh shape "moverShape" under the transform "rig", driven by the scene's time, and a
 // fresh folder for the files a bake writes.
