@@ -1,7 +1,7 @@
 // The cache node: its attributes and the playback of baked and per-frame positions onto its input mesh.
 //
 // compute, in order:
-//   read the input mesh's points          compute              wfCache.cpp
+//   read the input mesh's vertex count    compute              wfCache.cpp
 //   a mesh without points passes through  compute              wfCache.cpp
 //   per-frame files: frame ceil(t) and    playPerFrameFiles    wfCache.cpp
 //     the one before, blended
@@ -131,16 +131,19 @@ MStatus wfCache::compute(const MPlug& plug, MDataBlock& block) {
     }
     MStatus status;
     const MObject inputMesh = block.inputValue(input, &status).asMesh();
-    MPointArray points;
+    int vertexCount = 0;
     if (status) {
-        status = MFnMesh(inputMesh).getPoints(points, MSpace::kObject);
+        vertexCount = MFnMesh(inputMesh).numVertices(&status);
     }
     if (!status) {
         MGlobal::displayError(kCannotGetValue);
         return MS::kFailure;
     }
+    // Every point is played from the cache, so the input's own points are never read.
+    MPointArray& points = playedPoints;
+    points.setLength(static_cast<unsigned>(vertexCount));
     // Nothing to play onto a mesh without points, and no cache could fit it.
-    if (points.length() == 0) {
+    if (vertexCount == 0) {
         return writeOutput(block, inputMesh, points);
     }
     const bool perFrame = block.inputValue(perFrameCache).asBool();

@@ -49,8 +49,10 @@ private:
     // Frames in the open bake file.
     std::uint64_t frameCount = 0;
     std::optional<ReadOnlyFile> file;
-    // One frame of positions, 3n doubles.
+    // One frame of positions, 3n doubles, and the points played from them; both kept between evaluations
+    // so that playing frame after frame reuses their memory.
     std::vector<double> buffer;
+    MPointArray playedPoints;
     // The cache name the bake file was opened for; in per-frame mode the name of the evaluation in progress.
     MString lastName;
     // Where the bake file was opened and the vertex count its size was checked against.
