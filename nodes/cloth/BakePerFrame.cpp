@@ -34,7 +34,8 @@ public:
         gaps_ = {gapSeconds, gaps_[0], gaps_[1]};
     }
 
-    // The state vector of the newest sample.
+    // The state vector of the newest sample. The estimate always applies: every sample holds the same count
+    // of points and the samples' times only grow, so each gap lies above zero.
     void state(std::vector<double>& values) const {
         const std::size_t block = positions_[0].size();
         values.resize(4 * block);

@@ -2,6 +2,7 @@
 #include "nodes/cloth/BakeVelocities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -27,10 +28,20 @@ void velocity(const ThreePointWeights& weights, std::span<const double> newest,
 
 } // namespace
 
-void bakeVelocities(int n, const BakeGaps& gaps, const BakeHistory& history, const BakeStateBlocks& out) {
-    const std::size_t count = 3 * static_cast<std::size_t>(std::max(n, 0));
+bool bakeVelocities(int n, const BakeGaps& gaps, const BakeHistory& history, const BakeStateBlocks& out) {
+    if (n < 0) {
+        return false;
+    }
+    const std::size_t count = 3 * static_cast<std::size_t>(n);
+    const auto holdsAll = [count](auto span) { return span.size() >= count; };
+    const auto usableGap = [](double gap) { return std::isfinite(gap) && gap > 0.0; };
+    if (!std::ranges::all_of(history, holdsAll) || !std::ranges::all_of(out, holdsAll) ||
+        !std::ranges::all_of(gaps, usableGap)) {
+        return false;
+    }
     std::copy_n(history[0].begin(), count, out[0].begin());
     std::copy_n(history[1].begin(), count, out[1].begin());
     velocity(backwardWeights(gaps[0], gaps[1]), history[0], history[1], history[2], out[2].first(count));
     velocity(backwardWeights(gaps[1], gaps[2]), history[1], history[2], history[3], out[3].first(count));
+    return true;
 }

@@ -18,5 +18,6 @@ using BakeGaps = std::array<double, 3>;
 
 // out[0] and out[1] copy history[0] and history[1]; out[2] is the velocity at history[0]'s time and out[3]
 // the velocity at history[1]'s, each from three samples by the three-point formula for the gaps between
-// them. With equal gaps dt this is (1.5 x0 - 2 x1 + 0.5 x2) / dt. Every span holds 3n doubles.
-void bakeVelocities(int n, const BakeGaps& gaps, const BakeHistory& history, const BakeStateBlocks& out);
+// them. With equal gaps dt this is (1.5 x0 - 2 x1 + 0.5 x2) / dt. False, writing nothing, when n is negative,
+// a span holds fewer than 3n doubles or a gap is not a finite number above zero.
+bool bakeVelocities(int n, const BakeGaps& gaps, const BakeHistory& history, const BakeStateBlocks& out);

@@ -7,6 +7,7 @@
 #include "nodes/cloth/FrameFileNames.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,8 +50,9 @@ TEST(BakeVelocitiesTest, BackwardDifferencesOfThreeSamples) {
     const std::vector<double> x0(6, 3.0), x1(6, 2.0), x2(6, 1.0), x3(6, 0.0);
     std::vector<double> out(24, -1.0);
     const std::span<double> all(out);
-    bakeVelocities(2, {0.5, 0.5, 0.5}, {x0, x1, x2, x3},
-                   {all.subspan(0, 6), all.subspan(6, 6), all.subspan(12, 6), all.subspan(18, 6)});
+    ASSERT_TRUE(
+        bakeVelocities(2, {0.5, 0.5, 0.5}, {x0, x1, x2, x3},
+                       {all.subspan(0, 6), all.subspan(6, 6), all.subspan(12, 6), all.subspan(18, 6)}));
     EXPECT_EQ(block(out, 0), x0);
     EXPECT_EQ(block(out, 1), x1);
     EXPECT_EQ(block(out, 2), std::vector<double>(6, 2.0));
@@ -63,11 +65,40 @@ TEST(BakeVelocitiesTest, UnequalGapsDifferentiateAParabolaExactly) {
     const std::vector<double> x0 = x(5.0), x1 = x(4.5), x2 = x(3.0), x3 = x(2.75);
     std::vector<double> out(12);
     const std::span<double> all(out);
-    bakeVelocities(1, {0.5, 1.5, 0.25}, {x0, x1, x2, x3},
-                   {all.subspan(0, 3), all.subspan(3, 3), all.subspan(6, 3), all.subspan(9, 3)});
+    ASSERT_TRUE(bakeVelocities(1, {0.5, 1.5, 0.25}, {x0, x1, x2, x3},
+                               {all.subspan(0, 3), all.subspan(3, 3), all.subspan(6, 3), all.subspan(9, 3)}));
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(out[6 + k], 7.0, 1e-12);
         EXPECT_NEAR(out[9 + k], 6.0, 1e-12);
+    }
+}
+
+TEST(BakeVelocitiesTest, RefusesWhatItCannotDifferentiate) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> full(6, 1.0), short_(5, 1.0);
+    const struct {
+        const char* what;
+        int n;
+        BakeGaps gaps;
+        bool shortHistory;
+        bool shortOut;
+    } cases[] = {
+        {"negative count", -1, {1, 1, 1}, false, false}, {"zero gap", 2, {1, 0, 1}, false, false},
+        {"negative gap", 2, {1, 1, -1}, false, false},   {"gap not a number", 2, {nan, 1, 1}, false, false},
+        {"infinite gap", 2, {1, inf, 1}, false, false},  {"history too short", 2, {1, 1, 1}, true, false},
+        {"output too short", 2, {1, 1, 1}, false, true},
+    };
+    for (const auto& row : cases) {
+        std::vector<double> out(24, -7.0);
+        const std::span<double> all(out);
+        const std::span<const double> oldest = row.shortHistory ? std::span<const double>(short_) : full;
+        const std::size_t last = row.shortOut ? 5 : 6;
+        EXPECT_FALSE(
+            bakeVelocities(row.n, row.gaps, {full, full, full, oldest},
+                           {all.subspan(0, 6), all.subspan(6, 6), all.subspan(12, 6), all.subspan(18, last)}))
+            << row.what;
+        EXPECT_EQ(out, std::vector<double>(24, -7.0)) << row.what << ": nothing written";
     }
 }
 
