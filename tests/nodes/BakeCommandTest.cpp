@@ -117,6 +117,8 @@ TEST_F(BakeCommandTest, OneFileHoldsTheFramesInObjectOrWorldSpace) {
         world[k] += 10.0;
     }
     expectNearAll(readDoubles(file), world, 1e-12, "world space");
+    ASSERT_TRUE(run("wfBake -n rig -s 1 -e 3 -w -f \"" + file + "\""));
+    expectNearAll(readDoubles(file), world, 1e-12, "named by the transform above the mesh");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"c.bake"});
 }
 

@@ -233,6 +233,10 @@ TEST_F(CacheNodeTest, PerFrameFilesByTheirBaseOrAPickedFile) {
 
     playedAt(13.0);
     EXPECT_EQ(warnings(), std::vector<std::string>{"cache: no per-frame cache at frame 13"});
+    wfhost::clearMessages();
+    playedAt(3e9);
+    ASSERT_EQ(warnings().size(), 1u) << "a frame beyond any file name";
+    EXPECT_TRUE(warnings().front().starts_with("cache: no per-frame cache at frame 3")) << warnings().front();
 }
 
 TEST_F(CacheNodeTest, APerFrameFileFitsOnlyWithThePositionsOrTheWholeState) {
