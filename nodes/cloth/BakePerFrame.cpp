@@ -52,6 +52,7 @@ private:
     BakeGaps gaps_{};
 };
 
+// One per-frame bake: the samples in time order, each written to its own state file as soon as it is taken.
 class PerFrameBake {
 public:
     PerFrameBake(const BakeOptions& options, const BakeSampler& sampler)

@@ -1,4 +1,12 @@
 // The bake command: its arguments, the mesh it bakes and the choice of bake.
+//
+// doIt, in order:
+//   read the flags                      parseBakeOptions     BakeOptions.cpp
+//   check them                          checkBakeOptions     BakeOptions.cpp
+//   find the mesh shape                 doIt                 wfBake.cpp
+//   bake one file, or                   bakeSingleFile       BakeSingleFile.cpp
+//   per-frame state files               bakePerFrame         BakePerFrame.cpp
+//     sampling the mesh at each frame   BakeSampler::sample  BakeSampler.cpp
 #include "nodes/cloth/wfBake.h"
 
 #include "nodes/cloth/BakeOptions.h"
