@@ -6,7 +6,7 @@
 
 #include <maya/MComputation.h>
 
-#include <cstring>
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -58,7 +58,7 @@ protected:
     static std::vector<double> readDoubles(const std::string& file) {
         const std::string bytes = readBytes(file);
         std::vector<double> values(bytes.size() / sizeof(double));
-        std::memcpy(values.data(), bytes.data(), values.size() * sizeof(double));
+        std::copy_n(bytes.data(), values.size() * sizeof(double), reinterpret_cast<char*>(values.data()));
         return values;
     }
 
