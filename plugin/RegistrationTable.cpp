@@ -9,6 +9,8 @@
 #include "geometry/wfRoundedExtrude.h"
 #include "geometry/wfSeam.h"
 #include "geometry/wfTriangulate.h"
+#include "nodes/cloth/wfBake.h"
+#include "nodes/cloth/wfCache.h"
 #include "nodes/cloth/wfCloth.h"
 #include "nodes/cloth/wfProperty.h"
 #include "nodes/constraints/wfAttachSpring.h"
@@ -72,6 +74,8 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
          wfCollisionRelation::initialize, MPxNode::kDependNode, "registerNode", 17},
         {"wfMeshMixer", wfMeshMixer::id, wfMeshMixer::creator, wfMeshMixer::initialize, MPxNode::kDependNode,
          "registerNode", 19},
+        {"wfCache", wfCache::id, wfCache::creator, wfCache::initialize, MPxNode::kDependNode, "registerNode",
+         20},
         {"wfProperty", wfProperty::id, wfProperty::creator, wfProperty::initialize, MPxNode::kDependNode,
          "registerNode", 21},
         {"wfTransformKinematics", wfTransformKinematics::id, wfTransformKinematics::creator,
@@ -90,7 +94,9 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
 }
 
 const std::vector<CommandRow>& commandTable() {
-    static const std::vector<CommandRow> table{};
+    static const std::vector<CommandRow> table{
+        {"wfBake", wfBake::creator},
+    };
     return table;
 }
 

@@ -54,31 +54,86 @@ bool writeAll(int descriptor, std::span<const std::byte> bytes) {
 
 } // namespace
 
-std::error_code writeFileAtomically(const std::filesystem::path& target,
-                                    std::initializer_list<std::span<const std::byte>> pieces) {
+std::optional<StagedFile> StagedFile::create(const std::filesystem::path& target, std::error_code& error) {
     std::filesystem::path temporary;
     const int descriptor = createTemporary(target, temporary);
     if (descriptor < 0) {
-        return lastError();
+        error = lastError();
+        return std::nullopt;
     }
-    bool written = true;
-    for (const std::span<const std::byte> piece : pieces) {
-        written = written && writeAll(descriptor, piece);
+    error.clear();
+    return StagedFile(descriptor, std::move(temporary), target);
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), error_(other.error_),
+      temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    std::swap(error_, other.error_);
+    std::swap(temporary_, other.temporary_);
+    std::swap(target_, other.target_);
+    return *this;
+}
+
+StagedFile::~StagedFile() {
+    discard();
+}
+
+void StagedFile::discard() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        ::unlink(temporary_.c_str());
+        descriptor_ = -1;
     }
-    written = written && ::fsync(descriptor) == 0;
-    std::error_code error = written ? std::error_code() : lastError();
+}
+
+std::error_code StagedFile::append(std::span<const std::byte> bytes) {
+    if (descriptor_ < 0) {
+        return std::make_error_code(std::errc::bad_file_descriptor);
+    }
+    if (!error_ && !writeAll(descriptor_, bytes)) {
+        error_ = lastError();
+    }
+    return error_;
+}
+
+std::error_code StagedFile::commit() {
+    if (descriptor_ < 0) {
+        return std::make_error_code(std::errc::bad_file_descriptor);
+    }
+    std::error_code error = error_;
+    if (!error && ::fsync(descriptor_) != 0) {
+        error = lastError();
+    }
+    const int descriptor = std::exchange(descriptor_, -1);
     if (::close(descriptor) != 0 && !error) {
         error = lastError();
     }
-    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!error && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         error = lastError();
     }
     if (error) {
-        ::unlink(temporary.c_str());
-        return error;
+        ::unlink(temporary_.c_str());
     }
     // The folder is not synced: after a crash the rename may be undone, which leaves the old whole file.
-    return {};
+    return error;
+}
+
+std::error_code writeFileAtomically(const std::filesystem::path& target,
+                                    std::initializer_list<std::span<const std::byte>> pieces) {
+    std::error_code error;
+    std::optional<StagedFile> staged = StagedFile::create(target, error);
+    if (!staged) {
+        return error;
+    }
+    for (const std::span<const std::byte> piece : pieces) {
+        if ((error = staged->append(piece))) {
+            return error;
+        }
+    }
+    return staged->commit();
 }
 
 std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& file) {
@@ -125,6 +180,14 @@ bool ReadOnlyFile::readAt(std::uintmax_t offset, std::span<std::byte> into) cons
         offset += static_cast<std::uintmax_t>(count);
     }
     return true;
+}
+
+bool ReadOnlyFile::isStillAt(const std::filesystem::path& file) const {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(descriptor_, &held) == 0 && ::stat(file.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+           static_cast<std::uintmax_t>(named.st_size) == size_;
 }
 
 std::optional<std::uintmax_t> readableFileSize(const std::filesystem::path& file) {

@@ -7,15 +7,45 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 // Every file the plug-in reads or writes goes through here. Its files are raw little-endian doubles with no
 // header, so a file's size is its only check: readers take a file only at the size they expect, and writers
 // never leave a file that is part old, part new or cut short.
 
-// Writes the pieces one after another to a temporary file created exclusively in the target's folder,
-// flushes them to the disk and renames the temporary file over the target. On any failure the temporary
-// file is removed, the target stays as it was, and the error says why.
+// A file written piece by piece under a temporary name created exclusively in the target's folder, which
+// replaces the target only when committed: flushed to the disk and renamed over it. Until then, and after
+// any failure, the target stays as it was; a staged file that goes uncommitted is removed.
+class StagedFile {
+public:
+    // Nothing, with the reason in `error`, when no temporary file can be created beside the target.
+    static std::optional<StagedFile> create(const std::filesystem::path& target, std::error_code& error);
+
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    // Appends every byte; after a failure the file takes nothing more and cannot be committed.
+    std::error_code append(std::span<const std::byte> bytes);
+    // Renames the written file over the target; on failure the target stays and the staged file goes.
+    std::error_code commit();
+
+private:
+    StagedFile(int descriptor, std::filesystem::path temporary, std::filesystem::path target)
+        : descriptor_(descriptor), temporary_(std::move(temporary)), target_(std::move(target)) {}
+    void discard();
+
+    int descriptor_;
+    std::error_code error_;
+    std::filesystem::path temporary_;
+    std::filesystem::path target_;
+};
+
+// Writes the pieces one after another through a staged file and commits it. On any failure the target
+// stays as it was, and the error says why.
 std::error_code writeFileAtomically(const std::filesystem::path& target,
                                     std::initializer_list<std::span<const std::byte>> pieces);
 
@@ -36,6 +66,9 @@ public:
     // Fills `into` from the offset; false unless the whole range lies within the file and every byte
     // arrives.
     bool readAt(std::uintmax_t offset, std::span<std::byte> into) const;
+    // Whether the name still leads to this very file (same device and inode) and the file still has the
+    // size it had when opened: false once the file was replaced by a rename, removed or rewritten.
+    bool isStillAt(const std::filesystem::path& file) const;
 
 private:
     ReadOnlyFile(int descriptor, std::uintmax_t size) : descriptor_(descriptor), size_(size) {}

@@ -1,4 +1,6 @@
-// Each force and collision node type's initialize under a refused host call: its status and perror text.
+// Each force, collision and cache node type's initialize under a refused host call: its status and perror
+// text.
+#include "nodes/cloth/wfCache.h"
 #include "nodes/constraints/wfAttachSpring.h"
 #include "nodes/constraints/wfButtonConstraint.h"
 #include "nodes/constraints/wfCollider.h"
@@ -41,6 +43,7 @@ const NodeType collider{"wfCollider", wfCollider::creator, wfCollider::initializ
 const NodeType relation{"wfCollisionRelation", wfCollisionRelation::creator, wfCollisionRelation::initialize,
                         MPxNode::kDependNode};
 const NodeType spring{"wfSpring", wfSpring::creator, wfSpring::initialize, MPxNode::kLocatorNode};
+const NodeType cache{"wfCache", wfCache::creator, wfCache::initialize, MPxNode::kDependNode};
 const NodeType attachSpring{"wfAttachSpring", wfAttachSpring::creator, wfAttachSpring::initialize,
                             MPxNode::kLocatorNode};
 const NodeType point{"wfPointConstraint", wfPointConstraint::creator, wfPointConstraint::initialize,
@@ -224,6 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{goal, "addAttribute", 7, nullptr},
                       FailureCase{goal, "addAttribute", 10, "addAttribute1"},
                       FailureCase{goal, "addAttribute", 14, nullptr},
-                      FailureCase{goal, "addAttribute", 15, "addAttribute1"}));
+                      FailureCase{goal, "addAttribute", 15, "addAttribute1"},
+                      FailureCase{cache, "attributeCreate", 1, nullptr},
+                      FailureCase{cache, "attributeCreate", 4, "attributeAffects"},
+                      FailureCase{cache, "attributeCreate", 5, "ERROR creating cSimulator curve attribute"},
+                      FailureCase{cache, "attributeCreate", 6, "ERROR creating cSimulator curve attribute"},
+                      FailureCase{cache, "addAttribute", 5, "attributeAffects"},
+                      FailureCase{cache, "attributeAffects", 1, "attributeAffects"},
+                      FailureCase{cache, "attributeAffects", 4, "attributeAffects"}));
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "nodes/cloth/PluginFiles.h"
 
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 #include <limits>
 
@@ -15,26 +13,6 @@ namespace {
 std::span<const std::byte> bytesOf(const std::string& text) {
     return std::as_bytes(std::span(text.data(), text.size()));
 }
-
-// Makes every write beyond `bytes` of a file fail (EFBIG) while it lives: a disk that fills up, also for
-// root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int);
-};
 
 TEST(PluginFilesTest, WritesThePiecesInOrderOverAnOldFileAndLeavesNothingElse) {
     TempFolder folder;
@@ -86,6 +64,52 @@ TEST(PluginFilesTest, AFailedWriteKeepsTheOldFileByteForByteAndSaysWhy) {
         EXPECT_EQ(readBytes(target), old) << c.what;
         EXPECT_EQ(folder.names(), (std::vector<std::string>{"busy", "state"})) << c.what;
     }
+}
+
+TEST(PluginFilesTest, AStagedFileReplacesItsTargetOnlyWhenCommitted) {
+    TempFolder folder;
+    const std::string target = folder / "bake";
+    writeBytes(target, "old");
+    std::error_code error;
+    {
+        std::optional<StagedFile> dropped = StagedFile::create(target, error);
+        ASSERT_TRUE(dropped) << error.message();
+        EXPECT_FALSE(dropped->append(bytesOf("never shown")));
+        EXPECT_EQ(readBytes(target), "old");
+    }
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"bake"})
+        << "an uncommitted file leaves nothing behind";
+    EXPECT_EQ(readBytes(target), "old");
+
+    std::optional<StagedFile> staged = StagedFile::create(target, error);
+    ASSERT_TRUE(staged);
+    for (const char* piece : {"one,", "two,", "three"}) {
+        EXPECT_FALSE(staged->append(bytesOf(piece)));
+    }
+    EXPECT_FALSE(staged->commit());
+    EXPECT_EQ(readBytes(target), "one,two,three");
+    EXPECT_TRUE(staged->commit()) << "a staged file commits once";
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"bake"});
+
+    EXPECT_FALSE(StagedFile::create(folder / "missing/bake", error));
+    EXPECT_TRUE(error);
+}
+
+TEST(PluginFilesTest, AReplacedOrRewrittenFileIsNoLongerTheOneHeld) {
+    TempFolder folder;
+    const std::string name = folder / "bake";
+    writeBytes(name, "first bake");
+    const std::optional<ReadOnlyFile> held = ReadOnlyFile::open(name);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->isStillAt(name));
+    EXPECT_FALSE(held->isStillAt(folder / "elsewhere"));
+    EXPECT_FALSE(writeFileAtomically(name, {bytesOf("first bake")}));
+    EXPECT_FALSE(held->isStillAt(name)) << "renamed over: another file of the same size";
+
+    const std::optional<ReadOnlyFile> reopened = ReadOnlyFile::open(name);
+    ASSERT_TRUE(reopened);
+    writeBytes(name, "a longer second bake");
+    EXPECT_FALSE(reopened->isStillAt(name)) << "rewritten in place with another size";
 }
 
 TEST(PluginFilesTest, ReadsOnlyAFileOfExactlyTheExpectedSize) {

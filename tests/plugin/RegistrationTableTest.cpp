@@ -82,4 +82,19 @@ TEST(RegistrationTableTest, NodeTypesRegisterAndLeaveInTheirOwnOrders) {
     }
 }
 
+TEST(RegistrationTableTest, CommandsRegisterInTheirOrder) {
+    const std::vector<std::string> order{
+        "wfExpandVerIdx",       "wfExpandVerPos", "wfCommand",
+        "wfIsTriangular",       "wfBake",         "wfGetProximateVertexPairs",
+        "wfCheckParallelCurves"};
+    int previousPlace = -1;
+    for (const weftrix::CommandRow& row : weftrix::commandTable()) {
+        const int place = placeIn(order, row.name);
+        ASSERT_GE(place, 0) << row.name << " is not a command of the plug-in";
+        EXPECT_GT(place, previousPlace) << row.name << " registers out of order";
+        EXPECT_NE(row.creator, nullptr) << row.name;
+        previousPlace = place;
+    }
+}
+
 } // namespace
