@@ -1,13 +1,12 @@
 // The solver node builds one solver over the merged mesh of its active cloths, rebuilds when its cloths
 // change, and loads each cloth's plasticity file into the cloth's own range.
 #include "SolverScene.h"
+#include "TempFolder.h"
 
 #include "solver/ClothSolver.h"
 
 #include <wfhost/HostControl.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -101,6 +100,64 @@ TEST_F(SolverBuildTest, TimeStepDividesTheFrame) {
         ASSERT_EQ(build(), SolverBuild::kBuilt);
         EXPECT_DOUBLE_EQ(solver().solverApi->getTimeStep(), c.step) << c.frameSamples << " x " << c.timeScale;
     }
+}
+
+void writeAngles(const std::string& path, const std::vector<double>& angles) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(angles.data()), static_cast<std::streamsize>(angles.size() * 8));
+}
+
+std::vector<double> restAngles(wfSolverAPI& api) {
+    int count = 0;
+    const double* angles = api.getBendRestAngles(count);
+    return std::vector<double>(angles, angles + count);
+}
+
+// A plasticity file is taken only at exactly one double per bend element, into its cloth's own range.
+TEST_F(SolverBuildTest, HysteresisFilesLoadOnlyWhole) {
+    TempFolder folder;
+    addGridCloth(4, 4, 1.0, 0, "first");
+    const MObject second = addGridCloth(4, 4, 1.0, 1, "second");
+    ASSERT_EQ(build(), SolverBuild::kBuilt);
+    const std::vector<double> asSetUp = restAngles(*solver().solverApi);
+    const SolverClothEntry entry = solver().clothEntries[1];
+    ASSERT_GT(entry.facePairCount, 1);
+
+    const std::string shortFile = folder / "short.hys";
+    writeAngles(shortFile, std::vector<double>(static_cast<std::size_t>(entry.facePairCount - 1), 0.5));
+    ASSERT_TRUE(plug(second, "hysteresisName").setValue(MString(shortFile.c_str())));
+    ASSERT_TRUE(plug(solverNode, "forceUpdate").setValue(true));
+    ASSERT_EQ(build(), SolverBuild::kBuilt);
+    EXPECT_EQ(errors(), std::vector<std::string>{"second: load hysteresis file failed :" + shortFile});
+    EXPECT_EQ(restAngles(*solver().solverApi), asSetUp);
+
+    for (const std::string& notAFile : {folder / "missing.hys", folder.path().string()}) {
+        wfhost::clearMessages();
+        ASSERT_TRUE(plug(second, "hysteresisName").setValue(MString(notAFile.c_str())));
+        ASSERT_TRUE(plug(solverNode, "forceUpdate").setValue(true));
+        build();
+        EXPECT_EQ(errors().size(), 1u) << notAFile;
+    }
+
+    const std::string wholeFile = folder / "whole.hys";
+    writeAngles(wholeFile, std::vector<double>(static_cast<std::size_t>(entry.facePairCount), 0.5));
+    ASSERT_TRUE(plug(second, "hysteresisName").setValue(MString(wholeFile.c_str())));
+    ASSERT_TRUE(plug(solverNode, "forceUpdate").setValue(true));
+    wfhost::clearMessages();
+    build();
+    EXPECT_TRUE(errors().empty());
+    std::vector<double> expected = asSetUp;
+    std::fill_n(expected.begin() + entry.facePairOffset, entry.facePairCount, 0.5);
+    EXPECT_EQ(restAngles(*solver().solverApi), expected);
+}
+
+// A merged mesh the solver refuses is a failed build: reported, and no solver is kept.
+TEST_F(SolverBuildTest, RefusedMeshIsAFailedBuild) {
+    addGridCloth(3, 3, 0.0, 0, "collapsed");
+    EXPECT_EQ(build(), SolverBuild::kFailed);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Weftrix : solver creation failed\n"});
+    EXPECT_FALSE(solver().hasSolver());
+    EXPECT_TRUE(solver().clothEntries.empty());
 }
 
 } // namespace
