@@ -66,8 +66,6 @@ public:
     // Takes every state the cloths supply at the context into `subframeStates`; the number of supplied
     // vertices.
     int readClothState(const MDGContext& context);
-    // Appends the merged indices of the vertices selected on the active cloths; the list's length.
-    int collectSelectedVertices(MIntArray& vertices);
 
     // The entry of the cloth node, or null for a cloth that was not merged at the last build.
     const SolverClothEntry* entryOf(const MObject& clothNode) const;

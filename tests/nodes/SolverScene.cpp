@@ -75,13 +75,14 @@ void SolverScene::SetUp() {
     solverNode = create(kSolverType, "solver");
 }
 
-MObject SolverScene::addGridCloth(int columns, int rows, double spacing, unsigned index, const char* name) {
+MObject SolverScene::addGridCloth(int columns, int rows, double spacing, unsigned index, const char* name,
+                                  const char* clothType) {
     const MObject shape = create("mesh", (std::string(name) + "Source").c_str());
     EXPECT_TRUE(plug(shape, "inMesh").setValue(gridMesh(columns, rows, spacing)));
     const MObject converter = create("wfConverter", (std::string(name) + "Converter").c_str());
     EXPECT_TRUE(
         wfhost::connectPlugs(plug(shape, "worldMesh").elementByLogicalIndex(0), plug(converter, "input")));
-    const MObject cloth = create("wfClothShape", name);
+    const MObject cloth = create(clothType, name);
     EXPECT_TRUE(wfhost::connectPlugs(plug(converter, "output"), plug(cloth, "inputGeometry")));
     EXPECT_TRUE(wfhost::connectPlugs(plug(cloth, "inputGeomChangeNotify"),
                                      plug(solverNode, "inputCloth").elementByLogicalIndex(index)));

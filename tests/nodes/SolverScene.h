@@ -30,8 +30,10 @@ protected:
     void SetUp() override;
 
     // A cloth made by converting a grid of columns x rows vertices spaced `spacing` apart in the x-z plane;
-    // its geometry change notice and stored state feed the solver's elements at `index`.
-    MObject addGridCloth(int columns, int rows, double spacing, unsigned index, const char* name);
+    // its geometry change notice and stored state feed the solver's elements at `index`. A stand-in type
+    // may take the cloth's place.
+    MObject addGridCloth(int columns, int rows, double spacing, unsigned index, const char* name,
+                         const char* clothType = "wfClothShape");
     // Runs `stage` inside one evaluation of the solver.
     void evaluate(const std::function<void(SolverProbe&, MDataBlock&)>& stage);
     // Builds when a build is due, then runs `stage`; the build's outcome.
