@@ -11,6 +11,10 @@
 
 #include <wfhost/HostControl.h>
 
+#include "../host/MeshFixtures.h"
+
+#include <numeric>
+
 namespace {
 
 class ConstraintGatheringTest : public SolverScene {
@@ -99,6 +103,57 @@ TEST_F(ConstraintGatheringTest, ConstraintWithMismatchedArraysIsLeftOut) {
     const std::vector<ConstraintInput>& records = gatheredConstraints();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].vertexIndices, std::vector<int>{2});
+}
+
+// A goal whose mesh is not the cloth's stays in the list, switched off.
+TEST_F(ConstraintGatheringTest, GoalsKeepTheirPlacesAndMismatchedMeshesAreSwitchedOff) {
+    addGridCloth(2, 2, 1.0, 0, "first");
+    const MObject second = addGridCloth(2, 2, 1.0, 1, "second");
+    const std::vector<MPoint> square{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const std::vector<MPoint> pentagon{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5, 2, 0}, {0, 1, 0}};
+    for (const auto* points : {&square, &pentagon}) {
+        const MObject goal = create(kGoalStandIn);
+        std::vector<int> corners(points->size());
+        std::iota(corners.begin(), corners.end(), 0);
+        ASSERT_TRUE(plug(goal, "outputGoalMesh").setValue(makeMesh(*points, {corners})));
+        setDoubles(plug(goal, "strengthMap"), std::vector<double>(4, 0.5));
+        ASSERT_TRUE(run(std::string("connectAttr -na ") + MFnDependencyNode(goal).name().asChar() +
+                        ".message second.goal"));
+    }
+    build([](SolverProbe& probe, MDataBlock& block) { probe.gatherGoals(block.context()); });
+    const std::vector<GoalInput>& goals = core().goals.current;
+    ASSERT_EQ(goals.size(), 2u);
+    EXPECT_TRUE(goals[0].active);
+    EXPECT_EQ(goals[0].firstVertex, 4);
+    EXPECT_EQ(goals[0].goalPositions.size(), 12u);
+    EXPECT_EQ(goals[0].strengthMap, std::vector<double>(4, 0.5));
+    EXPECT_FALSE(goals[1].active);
+    EXPECT_TRUE(plug(second, "active").asBool());
+}
+
+// A rest mesh needs a point for every cloth vertex; more are accepted.
+TEST_F(ConstraintGatheringTest, RestShapesNeedAPointPerVertex) {
+    addGridCloth(3, 3, 1.0, 0, "first");
+    const MObject second = addGridCloth(2, 2, 1.0, 1, "second");
+    const MObject third = addGridCloth(2, 2, 1.0, 2, "third");
+    const MObject rest = create("mesh", "restSource");
+    ASSERT_TRUE(
+        plug(rest, "inMesh")
+            .setValue(makeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 2, 2}}, {{0, 1, 2, 3}})));
+    const MObject shortRest = create("mesh", "shortSource");
+    ASSERT_TRUE(plug(shortRest, "inMesh").setValue(makeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 1, 2}})));
+    ASSERT_TRUE(wfhost::connectPlugs(plug(rest, "outMesh"), plug(second, "restShape")));
+    ASSERT_TRUE(wfhost::connectPlugs(plug(shortRest, "outMesh"), plug(third, "restShape")));
+    ASSERT_TRUE(plug(second, "preserveBendingFromRestShape").setValue(true));
+    build([](SolverProbe& probe, MDataBlock& block) { probe.gatherRestShapes(block.context()); });
+    const std::vector<RestShapeInput>& shapes = core().restShapes.current;
+    ASSERT_EQ(shapes.size(), 1u);
+    const SolverClothEntry& entry = solver().clothEntries[1];
+    EXPECT_EQ(shapes[0].vertexOffset, 9);
+    EXPECT_EQ(shapes[0].triangleOffset, entry.triangleOffset);
+    EXPECT_EQ(shapes[0].bendCount, entry.facePairCount);
+    EXPECT_EQ(shapes[0].restPositions.size(), 15u);
+    EXPECT_TRUE(shapes[0].preserveBending);
 }
 
 TEST(StateHoldTest, HeldVerticesAndConstraintKinds) {
