@@ -1,6 +1,8 @@
 // Reads a cloth's plasticity (hysteresis) file.
 #include "nodes/solver/PlasticityFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,10 @@ bool readPlasticAngles(const std::string& path, int count, std::vector<double>& 
     std::ifstream in(file, std::ios::binary);
     const auto bytes = static_cast<std::streamsize>(read.size() * sizeof(double));
     if (!in.read(reinterpret_cast<char*>(read.data()), bytes) || in.gcount() != bytes) {
+        return false;
+    }
+    // One angle that is not a number would spread through the bending forces to the whole cloth.
+    if (!std::all_of(read.begin(), read.end(), [](double angle) { return std::isfinite(angle); })) {
         return false;
     }
     angles = std::move(read);

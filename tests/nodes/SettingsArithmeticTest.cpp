@@ -63,7 +63,22 @@ TEST(PlasticityFileTest, TakesOnlyARegularFileOfTheExactSize) {
     std::vector<double> angles{9.0};
     EXPECT_TRUE(readPlasticAngles(path, 3, angles));
     EXPECT_EQ(angles, written);
-    const std::pair<std::string, int> refused[] = {{path, 2},
+    const std::string notANumber = folder / "nan.hys";
+    {
+        const double values[] = {0.5, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity()};
+        std::ofstream out(notANumber, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(values), 16);
+    }
+    const std::string infinite = folder / "inf.hys";
+    {
+        const double values[] = {-std::numeric_limits<double>::infinity(), 1.0};
+        std::ofstream out(infinite, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(values), 16);
+    }
+    const std::pair<std::string, int> refused[] = {{notANumber, 2},
+                                                   {infinite, 2},
+                                                   {path, 2},
                                                    {path, 4},
                                                    {path, 0},
                                                    {path, -1},
