@@ -121,6 +121,9 @@ struct MergedMap {
 } // namespace
 
 void wfSolver::readAttributeMaps(const MDGContext& context) {
+    if (!hasSolver()) {
+        return;
+    }
     const std::size_t vertexCount = static_cast<std::size_t>(solverApi->getVertexCount());
     std::array<MergedMap, kMaps.size()> maps;
     for (MergedMap& map : maps) {

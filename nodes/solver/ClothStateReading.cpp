@@ -5,6 +5,7 @@
 
 #include <maya/MFnDoubleArrayData.h>
 
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -59,7 +60,9 @@ int wfSolver::readClothState(const MDGContext& context) {
         }
         const MDoubleArray values =
             MFnDoubleArrayData(element.child(clothStateVector).asMObject(context)).array();
-        if (values.length() != 12u * static_cast<unsigned>(vertices) * static_cast<unsigned>(subframes)) {
+        // Counted wide: a state count from another node must not wrap the product into a match.
+        if (values.length() != std::uint64_t{12} * static_cast<std::uint64_t>(vertices) *
+                                   static_cast<std::uint64_t>(subframes)) {
             continue;
         }
         deliveries.push_back({entry, subframes, values});

@@ -57,6 +57,9 @@ std::optional<ConstraintPlugs> readConstraintPlugs(const MObject& node, const MD
 } // namespace
 
 void wfSolver::gatherConstraints(const MDGContext& context) {
+    if (!hasSolver()) {
+        return;
+    }
     const ReferenceFrame frame(*this, context);
     const MMatrix toFrame = frame.matrix().inverse();
     std::vector<ConstraintInput> list;

@@ -31,6 +31,9 @@ void addConnectedArrays(const MPlug& arrayPlug, const SolverClothEntry& entry, d
 } // namespace
 
 void wfSolver::gatherFieldForces(const MDGContext& context) {
+    if (!hasSolver()) {
+        return;
+    }
     const unsigned pointCount = meshRecord.points.length();
     MVectorArray velocity(pointCount, MVector::zero);
     MVectorArray force(pointCount, MVector::zero);

@@ -11,6 +11,9 @@
 #include <optional>
 
 void wfSolver::gatherGoals(const MDGContext& context) {
+    if (!hasSolver()) {
+        return;
+    }
     std::vector<GoalInput> list;
     forEachMergedCloth(*this, context, [&](const MObject& cloth, const SolverClothEntry& entry) {
         const MPlug goals = namedPlug(cloth, "goal");

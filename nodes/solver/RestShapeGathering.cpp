@@ -9,6 +9,9 @@
 #include <maya/MPointArray.h>
 
 void wfSolver::gatherRestShapes(const MDGContext& context) {
+    if (!hasSolver()) {
+        return;
+    }
     std::vector<RestShapeInput> list;
     forEachMergedCloth(*this, context, [&](const MObject& cloth, const SolverClothEntry& entry) {
         const MPlug restShape = namedPlug(cloth, "restShape");

@@ -39,6 +39,9 @@ bool feedsSolver(const MObject& cloth, const MObject& solverNode) {
 } // namespace
 
 void wfSolver::gatherSprings(const MDGContext& context) {
+    if (!hasSolver()) {
+        return;
+    }
     const ReferenceFrame frame(*this, context);
     const MObject solverNode = thisMObject();
 

@@ -64,7 +64,7 @@ TEST_F(ClothStateReadingTest, OnlyFittingStatesAreTaken) {
         int vertices;
         int states;
         std::size_t length;
-    } misfits[] = {{8, 1, 0}, {9, 1, 107}, {9, 0, 108}, {0, 1, 0}};
+    } misfits[] = {{8, 1, 0}, {9, 1, 107}, {9, 0, 108}, {0, 1, 0}, {9, (1 << 30) + 1, 108}};
     for (const auto& misfit : misfits) {
         offer(first, misfit.vertices, misfit.states, 0.0, misfit.length);
         offer(second, 4, 1, 500.0);
