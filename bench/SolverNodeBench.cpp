@@ -155,6 +155,8 @@ void setupMeshAlone(benchmark::State& state) {
     MFnPluginData data(plugOf(scene.converter, "output").asMObject());
     MeshGeometry merged;
     merged.append(*static_cast<const wfMeshData*>(data.data())->geometry, 0);
+    // The node's own solver goes first, so that both measures reuse the memory of one solver.
+    scene.solver().solverApi.reset();
     for (auto _ : state) {
         wfSolverAPI api;
         benchmark::DoNotOptimize(api.setupMesh(merged));

@@ -2,6 +2,8 @@
 // and forces wired to the cloths.
 #include "SolverScene.h"
 
+#include "../geometry/CurveFixtures.h"
+
 #include "solver/ClothSolver.h"
 
 #include <maya/MFnMatrixData.h>
@@ -204,6 +206,44 @@ TEST_F(SolverInputsTest, ReferenceVelocityIsRemovedOnlyWithAConnectedFrame) {
     connectReferenceTransform(MMatrix());
     gatherFields();
     EXPECT_EQ(velocityOf(3), MVector(-2, 0, 0));
+}
+
+// A pattern-made cloth takes one material per pattern: the pattern's material node, else its own.
+TEST_F(SolverInputsTest, PatternsTakeTheirMaterialNodesInPatternOrder) {
+    const MObject garment = create("wfDiscretizer", "garment");
+    for (int p = 0; p < 3; ++p) {
+        const std::string name = "panel" + std::to_string(p);
+        const double x = 30.0 * p;
+        const std::vector<MPoint> corners{{x, 0, 0}, {x + 10, 0, 0}, {x + 10, 10, 0}, {x, 10, 0}};
+        create("wfPattern", name.c_str());
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::string curve = name + "c" + std::to_string(k);
+            ASSERT_TRUE(plug(create("nurbsCurve", curve.c_str()), "create")
+                            .setValue(polylineCurve({corners[k], corners[(k + 1) % 4]})));
+            ASSERT_TRUE(run("connectAttr " + curve + ".worldSpace[0] " + name + ".inputCurve[" +
+                            std::to_string(k) + "]"));
+        }
+        ASSERT_TRUE(run("connectAttr " + name + ".output garment.inputPattern[" + std::to_string(p) + "]"));
+    }
+    const MObject property = create("wfProperty", "silk");
+    ASSERT_TRUE(run("setAttr silk.density 50; connectAttr silk.message panel1.materialProperty"));
+    const MObject cloth = connectCloth(garment, 0, "dress");
+    ASSERT_TRUE(run("setAttr dress.density 200"));
+    evaluateSettingsAndMaterials();
+    ASSERT_EQ(solver().clothEntries.size(), 1u);
+    EXPECT_EQ(solver().clothEntries[0].mode, 0);
+    const std::vector<MaterialInput>& materials = core().materialInputs;
+    ASSERT_EQ(materials.size(), 3u);
+    EXPECT_DOUBLE_EQ(materials[0].density, 0.2);
+    EXPECT_DOUBLE_EQ(materials[1].density, 0.05);
+    EXPECT_DOUBLE_EQ(materials[2].density, 0.2);
+    // A pattern taken away since the build leaves the garment a material short: the old list stays.
+    build();
+    ASSERT_TRUE(run("disconnectAttr panel2.output garment.inputPattern[2]"));
+    ASSERT_TRUE(run("setAttr dress.density 100"));
+    build([](SolverProbe& probe, MDataBlock& block) { probe.readClothMaterials(block); });
+    EXPECT_DOUBLE_EQ(core().materialInputs[0].density, 0.2);
+    EXPECT_TRUE(plug(property, "density").asDouble() == 50.0 && !cloth.isNull());
 }
 
 } // namespace

@@ -82,8 +82,13 @@ MObject SolverScene::addGridCloth(int columns, int rows, double spacing, unsigne
     const MObject converter = create("wfConverter", (std::string(name) + "Converter").c_str());
     EXPECT_TRUE(
         wfhost::connectPlugs(plug(shape, "worldMesh").elementByLogicalIndex(0), plug(converter, "input")));
+    return connectCloth(converter, index, name, clothType);
+}
+
+MObject SolverScene::connectCloth(const MObject& producer, unsigned index, const char* name,
+                                  const char* clothType) {
     const MObject cloth = create(clothType, name);
-    EXPECT_TRUE(wfhost::connectPlugs(plug(converter, "output"), plug(cloth, "inputGeometry")));
+    EXPECT_TRUE(wfhost::connectPlugs(plug(producer, "output"), plug(cloth, "inputGeometry")));
     EXPECT_TRUE(wfhost::connectPlugs(plug(cloth, "inputGeomChangeNotify"),
                                      plug(solverNode, "inputCloth").elementByLogicalIndex(index)));
     EXPECT_TRUE(wfhost::connectPlugs(plug(cloth, "clothState"),

@@ -34,6 +34,10 @@ protected:
     // may take the cloth's place.
     MObject addGridCloth(int columns, int rows, double spacing, unsigned index, const char* name,
                          const char* clothType = "wfClothShape");
+    // A cloth named `name` whose geometry comes from the producer's output, wired to the solver's elements
+    // at `index`.
+    MObject connectCloth(const MObject& producer, unsigned index, const char* name,
+                         const char* clothType = "wfClothShape");
     // Runs `stage` inside one evaluation of the solver.
     void evaluate(const std::function<void(SolverProbe&, MDataBlock&)>& stage);
     // Builds when a build is due, then runs `stage`; the build's outcome.
