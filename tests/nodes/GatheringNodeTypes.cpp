@@ -75,7 +75,8 @@ MStatus initializeCloth() {
     compound.addChild(values);
     return addAll({numeric("active", MFnNumericData::kBoolean, 1), inputGeometry,
                    numeric("inputGeomChangeNotify", MFnNumericData::kBoolean),
-                   numeric("localSimulation", MFnNumericData::kBoolean), state});
+                   numeric("localSimulation", MFnNumericData::kBoolean), typed("outputMesh", MFnData::kMesh),
+                   state});
 }
 
 MStatus initializeTypes(MObject plugin) {

@@ -1,6 +1,9 @@
 // The spring nodes wired to the solver reach it in merged vertex numbers; a spring the solver could not
 // place on its cloths is left out.
+#include "GatheringNodeTypes.h"
 #include "SolverScene.h"
+
+#include "../host/MeshFixtures.h"
 
 #include "solver/ClothSolver.h"
 
@@ -104,6 +107,26 @@ TEST_F(SpringGatheringTest, NothingConnectedEmptiesBothLists) {
     ASSERT_TRUE(wfhost::deleteNode(spring));
     EXPECT_TRUE(gathered().empty());
     EXPECT_TRUE(core().attachSprings.current.empty());
+}
+
+// A spring that reaches its break length is switched off for good; the gathering says so to the node.
+TEST_F(SpringGatheringTest, ABrokenSpringStaysInTheListSwitchedOff) {
+    loadGatheringNodeTypes();
+    const MObject stretched = addGridCloth(2, 2, 1.0, 2, "stretched", kClothStandIn);
+    ASSERT_TRUE(plug(stretched, "outputMesh")
+                    .setValue(makeMesh({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}, {0, 4, 0}}, {{0, 1, 2, 3}})));
+    const MObject spring = addSpring(-1, none, 2, stretched);
+    ASSERT_TRUE(plug(spring, "breakLength").setValue(5.0));
+    build();
+    ASSERT_EQ(plug(spring, "currentLength").asDouble(), 5.0);
+    const std::vector<SpringInput>& springs = gathered();
+    ASSERT_EQ(springs.size(), 1u);
+    EXPECT_EQ(springs[0].vertex2, 152);
+    EXPECT_FALSE(springs[0].active);
+    EXPECT_FALSE(plug(spring, "active").asBool());
+    ASSERT_TRUE(plug(spring, "breakLength").setValue(0.0));
+    ASSERT_TRUE(plug(spring, "active").setValue(true));
+    EXPECT_TRUE(gathered()[0].active);
 }
 
 } // namespace
