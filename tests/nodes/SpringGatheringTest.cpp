@@ -129,4 +129,42 @@ TEST_F(SpringGatheringTest, ABrokenSpringStaysInTheListSwitchedOff) {
     EXPECT_TRUE(gathered()[0].active);
 }
 
+// Attach rows bind source vertices to target triangles, each in its own cloth's numbers; a row whose
+// source vertex its cloth lacks is left out with a warning, the others stay.
+TEST_F(SpringGatheringTest, AttachRowsTakeTheirClothsOffsets) {
+    loadGatheringNodeTypes();
+    const MObject source = addGridCloth(2, 2, 1.0, 2, "source", kClothStandIn);
+    const MObject target = addGridCloth(2, 2, 1.0, 3, "target", kClothStandIn);
+    // The source's mesh has two points more than the cloth that was merged.
+    ASSERT_TRUE(plug(source, "outputMesh")
+                    .setValue(makeMesh({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {2, 0, 1}, {2, 1, 1}},
+                                       {{0, 1, 2, 3}, {1, 4, 5, 2}})));
+    ASSERT_TRUE(plug(target, "outputMesh")
+                    .setValue(makeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}})));
+    const MObject attach = create("wfAttachSpringShape", "attach");
+    ASSERT_TRUE(wfhost::connectPlugs(plug(source, "outputMesh"), plug(attach, "sourceMesh")));
+    ASSERT_TRUE(wfhost::connectPlugs(plug(target, "outputMesh"), plug(attach, "targetMesh")));
+    setInts(plug(attach, "sourceVertexIds"), {0, 5, 2});
+    ASSERT_TRUE(plug(attach, "restLengthScale").setValue(0.5));
+    ASSERT_TRUE(run("connectAttr -na attach.spring solver.spring"));
+    gathered();
+    const std::vector<AttachSpringInput>& rows = core().attachSprings.current;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].vertex, 150);
+    EXPECT_EQ(rows[1].vertex, 152);
+    for (const AttachSpringInput& row : rows) {
+        for (const int corner : row.triangle) {
+            EXPECT_GE(corner, 154);
+            EXPECT_LT(corner, 158);
+        }
+        EXPECT_NEAR(row.restLength, 0.5, 1e-12);
+    }
+    bool warned = false;
+    for (const auto& message : wfhost::messages()) {
+        warned = warned || (message.kind == wfhost::Message::Kind::Warning &&
+                            message.text.find("attach") == 0 && message.text.find('5') != std::string::npos);
+    }
+    EXPECT_TRUE(warned);
+}
+
 } // namespace
