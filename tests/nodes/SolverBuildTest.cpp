@@ -160,4 +160,17 @@ TEST_F(SolverBuildTest, RefusedMeshIsAFailedBuild) {
     EXPECT_TRUE(solver().clothEntries.empty());
 }
 
+// The interrupt lent to the solver passes on the user's request while a computation runs.
+TEST_F(SolverBuildTest, TheLentInterruptPassesOnTheUsersRequest) {
+    myInterrup& interrupt = solver().interrupt;
+    interrupt.beginComputation();
+    EXPECT_FALSE(interrupt.isInterruptRequested());
+    wfhost::requestInterrupt();
+    EXPECT_TRUE(interrupt.isInterruptRequested());
+    interrupt.endComputation();
+    interrupt.beginComputation();
+    EXPECT_FALSE(interrupt.isInterruptRequested());
+    interrupt.endComputation();
+}
+
 } // namespace
