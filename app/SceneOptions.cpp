@@ -5,8 +5,14 @@
 
 namespace {
 
+constexpr const char* kNoDisplay = "--no-display";
+
 bool isOption(const char* argument) {
     return std::strncmp(argument, "--", 2) == 0;
+}
+
+bool takesValue(const char* option) {
+    return std::strcmp(option, kNoDisplay) != 0;
 }
 
 std::optional<double> parseFrame(const std::string& text) {
@@ -25,7 +31,9 @@ bool namesSceneFile(int argc, const char* const argv[]) {
         if (!isOption(argv[i])) {
             return true;
         }
-        ++i;
+        if (takesValue(argv[i])) {
+            ++i;
+        }
     }
     return false;
 }
@@ -40,6 +48,10 @@ std::optional<SceneOptions> parseSceneOptions(int argc, const char* const argv[]
                 return std::nullopt;
             }
             options.scene = argument;
+            continue;
+        }
+        if (!takesValue(argv[i])) {
+            options.display = false;
             continue;
         }
         if (i + 1 >= argc) {

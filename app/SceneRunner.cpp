@@ -23,7 +23,7 @@ namespace {
 
 const char* const kUsage =
     "usage: weftrix [--plugin-path DIR]... [--start FRAME [--end FRAME]] [--pull PLUG]... "
-    "[--mesh PLUG]... [--out FOLDER] SCENE";
+    "[--mesh PLUG]... [--out FOLDER] [--no-display] SCENE";
 
 // Evaluates every plug at the current time and prints it; false when one cannot be evaluated.
 bool pullAll(const std::vector<std::string>& pulls) {
@@ -91,8 +91,10 @@ bool writeMeshes(const SceneOptions& options) {
     return true;
 }
 
-// Everything the command line asks for at the current time.
-bool evaluateFrame(const SceneOptions& options) {
+// Moves the current time, which lets the host evaluate what it displays, then does everything the command
+// line asks for at that time.
+bool evaluateFrame(const MTime& time, const SceneOptions& options) {
+    MAnimControl::setCurrentTime(time);
     return pullAll(options.pulls) && writeMeshes(options);
 }
 
@@ -101,6 +103,7 @@ bool evaluateFrame(const SceneOptions& options) {
 int runScene(const SceneOptions& options) {
     wfhost::setMayaState(MGlobal::kBatch);
     wfhost::echoMessages(true);
+    wfhost::setDisplayRefresh(options.display);
     wfhost::addPluginSearchFolder(std::filesystem::path(options.scene).parent_path().string());
     for (const std::string& folder : options.pluginFolders) {
         wfhost::addPluginSearchFolder(folder);
@@ -109,13 +112,12 @@ int runScene(const SceneOptions& options) {
         return 1;
     }
     if (!options.start) {
-        return evaluateFrame(options) ? 0 : 1;
+        return evaluateFrame(MAnimControl::currentTime(), options) ? 0 : 1;
     }
     const double start = *options.start;
     const long frames = std::lround(std::floor(options.end.value_or(start) - start)) + 1;
     for (long i = 0; i < frames; ++i) {
-        MAnimControl::setCurrentTime(MTime(start + static_cast<double>(i), MTime::uiUnit()));
-        if (!evaluateFrame(options)) {
+        if (!evaluateFrame(MTime(start + static_cast<double>(i), MTime::uiUnit()), options)) {
             return 1;
         }
     }

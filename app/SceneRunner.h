@@ -3,8 +3,9 @@
 #include "app/SceneOptions.h"
 
 // Runs a scene as the host would in batch mode: opens it (which loads the plug-ins it requires), steps the
-// current time from the start frame to the end frame, and at every frame prints the value of each plug it
-// is told to pull ("frame 3: node.attribute = value"). The host's messages are printed as they come.
+// current time from the start frame to the end frame (the host then evaluates every displayed mesh, unless
+// told not to), and at every frame prints the value of each plug it is told to pull ("frame 3:
+// node.attribute = value"). The host's messages are printed as they come.
 // Returns the process's exit status: 0, or 1 when the scene does not open or a plug cannot be pulled.
 int runScene(const SceneOptions& options);
 

@@ -21,6 +21,9 @@ void setPlaying(bool playing) {
 void setMayaState(MGlobal::MMayaState state) {
     HostState::get().mayaState = state;
 }
+void setDisplayRefresh(bool on) {
+    HostState::get().displayRefresh = on;
+}
 
 } // namespace wfhost
 

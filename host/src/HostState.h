@@ -33,6 +33,8 @@ public:
     std::string sceneFile;
     // Above zero while a scene file is read: setAttr may then restore values that a user cannot set.
     int readingScene = 0;
+    // Whether moving the current time evaluates the displayed geometry, as a viewport redraws it.
+    bool displayRefresh = true;
 
     // The node that ".attribute" names in scripts: the last one created, or the one "select -ne" chose.
     Node* currentNode() const;

@@ -1,5 +1,6 @@
 #include <maya/MAnimControl.h>
 
+#include "DisplayedGeometry.h"
 #include "HostState.h"
 
 MTime MAnimControl::currentTime() {
@@ -7,7 +8,7 @@ MTime MAnimControl::currentTime() {
 }
 
 MStatus MAnimControl::setCurrentTime(const MTime& time) {
-    wfhost::HostState::get().scene.setCurrentTime(time);
+    wfhost::moveCurrentTime(time);
     return MS::kSuccess;
 }
 

@@ -1,5 +1,6 @@
 #include <maya/MGlobal.h>
 
+#include "DisplayedGeometry.h"
 #include "HostState.h"
 
 #include <cstdio>
@@ -39,7 +40,7 @@ MGlobal::MMayaState MGlobal::mayaState(MStatus* status) {
 }
 
 MStatus MGlobal::viewFrame(const MTime& time) {
-    wfhost::HostState::get().scene.setCurrentTime(time);
+    wfhost::moveCurrentTime(time);
     return MS::kSuccess;
 }
 

@@ -128,3 +128,52 @@ TEST_F(SceneRunnerTest, WritesTheMeshPlugsAsObjFilesPerFrame) {
     EXPECT_EQ(notAMesh.status, 1);
     EXPECT_THAT(notAMesh.output, HasSubstr("Error: The plug 'quadShape.visibility' holds no mesh."));
 }
+
+// Three cloths on one driver, none of them pulled by the command line; their shapes made in the order C, A,
+// B. The cloths' shapes are what a viewport shows, so the host evaluates them at every frame.
+const char* const kClothScene = R"(requires "host_test_plugin" "1.0";
+createNode mesh -n "restShape";
+	setAttr ".io" yes;
+	setAttr ".i" -type "mesh" 12 0 0 0 1 0 0 1 1 0 0 1 0 1 4 4 0 1 2 3 0 0 1 0 0 0 0 0;
+createNode testDriver -n "driver";
+createNode testCloth -n "clothA";
+createNode testCloth -n "clothB";
+createNode testCloth -n "clothC";
+createNode mesh -n "shapeC";
+createNode mesh -n "shapeA";
+createNode mesh -n "shapeB";
+connectAttr "time1.outTime" "driver.time";
+connectAttr "restShape.outMesh" "clothA.inMesh";
+connectAttr "restShape.outMesh" "clothB.inMesh";
+connectAttr "restShape.outMesh" "clothC.inMesh";
+connectAttr "driver.state[0]" "clothA.state";
+connectAttr "driver.state[1]" "clothB.state";
+connectAttr "driver.state[2]" "clothC.state";
+connectAttr "clothA.outputMesh" "shapeA.inMesh";
+connectAttr "clothB.outputMesh" "shapeB.inMesh";
+connectAttr "clothC.outputMesh" "shapeC.inMesh";
+)";
+
+TEST_F(SceneRunnerTest, EveryClothOnTheDriverWritesEachFrameThatTheDisplayShows) {
+    const std::string scene = writeScene("cloths.wfa", kClothScene);
+    const std::string plugins = "--plugin-path " + std::string(TEST_PLUGIN_FOLDER) + " ";
+    std::string expected;
+    for (const char* frame : {"1", "2", "3"}) {
+        for (const char* node : {"driver", "clothC", "clothA", "clothB"}) {
+            expected += std::string(node) + ": frame " + frame + "\n";
+        }
+    }
+    Outcome outcome = runWeftrix(plugins + "--start 1 --end 3 " + scene);
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.output, expected);
+
+    outcome = runWeftrix(plugins + "--start 1 --end 3 --no-display " + scene);
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.output, "") << "nothing asked for the cloths";
+
+    outcome = runWeftrix(plugins + "--no-display --start 2 --mesh shapeB.outMesh --out " +
+                         (folder_ / "meshes").string() + " " + scene);
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_THAT(outcome.output, HasSubstr("driver: frame 2\nclothB: frame 2\nframe 2: wrote "));
+    EXPECT_THAT(outcome.output, ::testing::Not(HasSubstr("clothA")));
+}

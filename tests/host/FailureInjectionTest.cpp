@@ -94,4 +94,46 @@ TEST(FailureInjectionTest, TheCountStartsWhenTheFailureIsPlanned) {
     EXPECT_TRUE(statuses[3]) << "one failure per plan";
 }
 
+// A two- or three-number attribute is made of the compound and a child per component; whichever of them
+// the host refuses, the create returns the failure and a null object, and the function set no longer holds
+// the attribute it made before, so that the setters after a refused create cannot change that one.
+TEST(FailureInjectionTest, ARefusedComponentFailsTheWholeNumericCompound) {
+    struct Form {
+        const char* name;
+        unsigned attributesMade;
+        MObject (*create)(MFnNumericAttribute&, MStatus*);
+    };
+    const Form forms[] = {
+        {"k3Double", 4,
+         [](MFnNumericAttribute& fn, MStatus* status) {
+             return fn.create("offset", "ofs", MFnNumericData::k3Double, 0.5, status);
+         }},
+        {"k2Float", 3,
+         [](MFnNumericAttribute& fn, MStatus* status) {
+             return fn.create("size", "sz", MFnNumericData::k2Float, 0.5, status);
+         }},
+        {"point", 4,
+         [](MFnNumericAttribute& fn, MStatus* status) { return fn.createPoint("at", "at", status); }},
+    };
+    for (const Form& form : forms) {
+        for (unsigned refused = 1; refused <= form.attributesMade; ++refused) {
+            MFnNumericAttribute numeric;
+            const MObject earlier = numeric.create("earlier", "ea", MFnNumericData::k3Double, 1.0);
+            wfhost::failNthCall("attributeCreate", refused);
+            MStatus status;
+            const MObject created = form.create(numeric, &status);
+            wfhost::clearInjectedFailures();
+            EXPECT_EQ(status, MS::kInvalidParameter) << form.name << " refused call " << refused;
+            EXPECT_TRUE(created.isNull()) << form.name << " refused call " << refused;
+            EXPECT_FALSE(numeric.setDefault(7.0, 8.0, 9.0)) << form.name << " refused call " << refused;
+            EXPECT_FALSE(numeric.setKeyable(true));
+            MFnNumericAttribute check(earlier);
+            double x = 0.0, y = 0.0, z = 0.0;
+            ASSERT_TRUE(check.getDefault(x, y, z));
+            EXPECT_EQ(x + y + z, 3.0) << form.name << " refused call " << refused;
+            EXPECT_FALSE(check.isKeyable());
+        }
+    }
+}
+
 } // namespace

@@ -46,4 +46,8 @@ protected:
     wfhost::Attribute* attribute() const;
     // Attaches the function set to a new attribute and returns its handle.
     MObject adopt(const std::shared_ptr<wfhost::Attribute>& attribute);
+    // A refused create: the function set lets go of the attribute it held, so that the setters called
+    // after it fail instead of changing an attribute made before. Sets the status to kInvalidParameter and
+    // returns a null object.
+    MObject refuse(MStatus* status);
 };

@@ -5,7 +5,8 @@
 namespace wfhost {
 
 // Makes host calls fail on purpose, so that tests reach the failure paths of a plug-in's code.
-// Operations: "attributeCreate" (every attribute function set's create), "addAttribute",
+// Operations: "attributeCreate" (each attribute an attribute function set's create makes, the compound and
+// each child of a two-, three- or four-number attribute counted apart), "addAttribute",
 // "attributeAffects", "addToManipConnectTable", "registerData", "registerNode", "registerCommand",
 // "registerUI", "deregisterData", "deregisterNode", "deregisterCommand".
 

@@ -16,6 +16,10 @@ void requestInterrupt();
 // Starts or stops playback as MAnimControl::isPlaying reports it.
 void setPlaying(bool playing);
 void setMayaState(MGlobal::MMayaState state);
+// Whether moving the current time (`currentTime`, MGlobal::viewFrame, MAnimControl::setCurrentTime) then
+// evaluates every displayed mesh shape's output, as an interactive host's viewport redraws it; on unless
+// turned off. Opening a scene or starting a new one keeps the setting.
+void setDisplayRefresh(bool on);
 
 } // namespace wfhost
 

@@ -27,6 +27,12 @@ MObject MFnAttribute::adopt(const std::shared_ptr<Attribute>& attribute) {
     return object_;
 }
 
+MObject MFnAttribute::refuse(MStatus* status) {
+    object_ = MObject();
+    wfhost::setStatus(status, MS::kInvalidParameter);
+    return MObject();
+}
+
 MString MFnAttribute::name() const {
     return attribute() ? MString(attribute()->longName.c_str()) : MString();
 }

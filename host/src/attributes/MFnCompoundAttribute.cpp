@@ -12,8 +12,7 @@ using wfhost::setStatus;
 MObject MFnCompoundAttribute::create(const MString& longName, const MString& shortName, MStatus* status) {
     auto attribute = wfhost::newAttribute(longName, shortName, wfhost::AttributeKind::Compound);
     if (!attribute) {
-        setStatus(status, MS::kInvalidParameter);
-        return MObject();
+        return refuse(status);
     }
     setStatus(status, MS::kSuccess);
     return adopt(attribute);

@@ -12,8 +12,7 @@ MObject MFnEnumAttribute::create(const MString& longName, const MString& shortNa
                                  MStatus* status) {
     auto attribute = wfhost::newAttribute(longName, shortName, AttributeKind::Enum);
     if (!attribute) {
-        setStatus(status, MS::kInvalidParameter);
-        return MObject();
+        return refuse(status);
     }
     attribute->numericType = MFnNumericData::kShort;
     attribute->defaultValue.number = defaultValue;

@@ -6,8 +6,7 @@
 MObject MFnMatrixAttribute::create(const MString& longName, const MString& shortName, Type, MStatus* status) {
     auto attribute = wfhost::newAttribute(longName, shortName, wfhost::AttributeKind::Matrix);
     if (!attribute) {
-        wfhost::setStatus(status, MS::kInvalidParameter);
-        return MObject();
+        return refuse(status);
     }
     wfhost::setStatus(status, MS::kSuccess);
     return adopt(attribute);

@@ -6,8 +6,7 @@
 MObject MFnMessageAttribute::create(const MString& longName, const MString& shortName, MStatus* status) {
     auto attribute = wfhost::newAttribute(longName, shortName, wfhost::AttributeKind::Message);
     if (!attribute) {
-        wfhost::setStatus(status, MS::kInvalidParameter);
-        return MObject();
+        return refuse(status);
     }
     // A message carries nothing worth saving; its connections are saved instead.
     attribute->flags.storable = false;

@@ -70,13 +70,14 @@ MObject MFnNumericAttribute::create(const MString& longName, const MString& shor
     const auto [component, count] = components(type);
     if (count > 1) {
         MObject created = createCompound(longName, shortName, component, count, digits, status);
-        setDefault(defaultValue, defaultValue, defaultValue);
+        if (!created.isNull()) {
+            setDefault(defaultValue, defaultValue, defaultValue);
+        }
         return created;
     }
     auto attribute = wfhost::newAttribute(longName, shortName, AttributeKind::Numeric);
     if (!attribute || type == MFnNumericData::kInvalid || type >= MFnNumericData::kLast) {
-        setStatus(status, MS::kInvalidParameter);
-        return MObject();
+        return refuse(status);
     }
     attribute->numericType = type;
     attribute->defaultValue.number = defaultValue;
@@ -93,14 +94,12 @@ MObject MFnNumericAttribute::create(const MString& longName, const MString& shor
         auto attribute = wfhost::sharedAs<Attribute>(*child);
         if (!attribute || attribute->parent != nullptr || !attribute->children.empty() ||
             (attribute->kind != AttributeKind::Numeric && attribute->kind != AttributeKind::Unit)) {
-            setStatus(status, MS::kInvalidParameter);
-            return MObject();
+            return refuse(status);
         }
         children.push_back(attribute);
     }
     if (!parent) {
-        setStatus(status, MS::kInvalidParameter);
-        return MObject();
+        return refuse(status);
     }
     parent->numericType = MFnNumericData::k3Double;
     parent->children = std::move(children);
@@ -119,13 +118,15 @@ MObject MFnNumericAttribute::createCompound(const MString& longName, const MStri
                                             const char* const suffixes[], MStatus* status) {
     auto parent = wfhost::newAttribute(longName, shortName, AttributeKind::Numeric);
     if (!parent) {
-        setStatus(status, MS::kInvalidParameter);
-        return MObject();
+        return refuse(status);
     }
     parent->numericType = count == 2 ? MFnNumericData::k2Double : MFnNumericData::k3Double;
     for (unsigned i = 0; i < count; ++i) {
         auto child =
             wfhost::newAttribute(longName + suffixes[i], shortName + suffixes[i], AttributeKind::Numeric);
+        if (!child) {
+            return refuse(status);
+        }
         child->numericType = type;
         parent->children.push_back(child);
     }

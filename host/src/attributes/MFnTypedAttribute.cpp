@@ -15,8 +15,7 @@ MObject MFnTypedAttribute::create(const MString& longName, const MString& shortN
                                   const MObject& defaultData, MStatus* status) {
     auto attribute = wfhost::newAttribute(longName, shortName, AttributeKind::Typed);
     if (!attribute || type == MFnData::kInvalid || type >= MFnData::kLast) {
-        setStatus(status, MS::kInvalidParameter);
-        return MObject();
+        return refuse(status);
     }
     attribute->dataType = type;
     attribute->defaultValue.data = defaultData;

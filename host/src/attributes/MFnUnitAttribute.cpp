@@ -29,8 +29,7 @@ MObject MFnUnitAttribute::create(const MString& longName, const MString& shortNa
     auto attribute = wfhost::newAttribute(longName, shortName, AttributeKind::Unit);
     const UnitKind unit = unitKind(unitType);
     if (!attribute || unit == UnitKind::None) {
-        setStatus(status, MS::kInvalidParameter);
-        return MObject();
+        return refuse(status);
     }
     attribute->unit = unit;
     attribute->numericType = MFnNumericData::kDouble;

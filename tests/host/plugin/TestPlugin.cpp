@@ -1,7 +1,9 @@
 // A plug-in for the host's tests: node types that exercise lazy evaluation, compound and array
-// attributes, reads at another time, re-entrant reads and writes inside compute, and scene files; one data
-// type and one command.
+// attributes, reads at another time, re-entrant reads and writes inside compute, scene files and the
+// geometry a viewport redraws; one data type and one command.
+#include "ClothLikeNode.h"
 #include "ComputeCount.h"
+#include "DriverNode.h"
 #include "Payload.h"
 #include "ProbeNode.h"
 #include "StateNode.h"
@@ -198,6 +200,13 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
         status = fn.registerNode("testProbe", ProbeNode::kId, ProbeNode::creator, ProbeNode::initialize);
     }
     if (status) {
+        status = fn.registerNode("testDriver", DriverNode::kId, DriverNode::creator, DriverNode::initialize);
+    }
+    if (status) {
+        status = fn.registerNode("testCloth", ClothLikeNode::kId, ClothLikeNode::creator,
+                                 ClothLikeNode::initialize);
+    }
+    if (status) {
         status = fn.registerCommand("testComputeCount", CountCommand::creator);
     }
     return status;
@@ -206,7 +215,8 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject plugin) {
     MFnPlugin fn(plugin);
     MStatus status = fn.deregisterCommand("testComputeCount");
-    for (const unsigned id : {ProbeNode::kId, StateNode::kId, StoreNode::kId, 0x7F003u, 0x7F002u, 0x7F001u}) {
+    for (const unsigned id : {ClothLikeNode::kId, DriverNode::kId, ProbeNode::kId, StateNode::kId,
+                              StoreNode::kId, 0x7F003u, 0x7F002u, 0x7F001u}) {
         if (status) {
             status = fn.deregisterNode(id);
         }
