@@ -41,7 +41,7 @@ struct AttributeLimits {
     std::optional<double> min;
     std::optional<double> max;
     std::optional<double> softMax;
-    std::optional<double> softMin;
+    std::optional<double> softMin{};
 };
 
 struct AttributeSpec {
