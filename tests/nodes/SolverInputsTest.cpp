@@ -238,10 +238,11 @@ TEST_F(SolverInputsTest, PatternsTakeTheirMaterialNodesInPatternOrder) {
     EXPECT_DOUBLE_EQ(materials[1].density, 0.05);
     EXPECT_DOUBLE_EQ(materials[2].density, 0.2);
     // A pattern taken away since the build leaves the garment a material short: the old list stays.
-    build();
+    evaluateSettingsAndMaterials();
     ASSERT_TRUE(run("disconnectAttr panel2.output garment.inputPattern[2]"));
     ASSERT_TRUE(run("setAttr dress.density 100"));
-    build([](SolverProbe& probe, MDataBlock& block) { probe.readClothMaterials(block); });
+    evaluate([](SolverProbe& probe, MDataBlock& block) { probe.readClothMaterials(block); });
+    ASSERT_EQ(core().materialInputs.size(), 3u);
     EXPECT_DOUBLE_EQ(core().materialInputs[0].density, 0.2);
     EXPECT_TRUE(plug(property, "density").asDouble() == 50.0 && !cloth.isNull());
 }
