@@ -1,17 +1,21 @@
 // The constraint nodes' per-evaluation work on garment-sized meshes: a collider's offset output, with its
-// points and normals, and an attach spring's binding of source vertices to a target surface.
+// points and normals, an attach spring's binding of source vertices to a target surface, and an attach
+// constraint's targets from its stored binding and its binding of held points.
 #include "WaveGrid.h"
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnIntArrayData.h>
+#include <maya/MFnVectorArrayData.h>
 #include <maya/MIntArray.h>
 #include <maya/MPlug.h>
 #include <maya/MTypes.h>
+#include <maya/MVectorArray.h>
 
 #include <wfhost/HostControl.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 PLUGIN_EXPORT MStatus initializePlugin(MObject object);
@@ -77,5 +81,68 @@ void attachSpringBinding(benchmark::State& state) {
         benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(attachSpringBinding)->Arg(71)->Arg(224)->Unit(benchmark::kMillisecond);
+
+// `count` positions spread over a wave grid of side n, a little off its surface.
+MVectorArray heldAbove(int n, int count) {
+    MVectorArray held;
+    for (int k = 0; k < count; ++k) {
+        const double x = std::fmod(0.618034 * k, 1.0) * n;
+        const double y = (k + 0.5) / count * n;
+        held.append(MVector(x, y, 0.3 * std::sin(0.7 * x) * std::cos(0.5 * y) + 0.05 * std::sin(k)));
+    }
+    return held;
+}
+
+// An attach constraint over a wave grid of side n, holding `count` points.
+MObject attachConstraint(int n, int count) {
+    MFnDependencyNode fn;
+    const MObject attach = fn.create("wfAttachConstraintShape");
+    plugOf(attach, "inputMesh").setValue(waveGrid(n));
+    MIntArray ids;
+    for (int k = 0; k < count; ++k) {
+        ids.append(k);
+    }
+    plugOf(attach, "vertexIndices").setValue(MFnIntArrayData().create(ids));
+    plugOf(attach, "initPositions").setValue(MFnVectorArrayData().create(heldAbove(n, count)));
+    return attach;
+}
+
+// Each round hands the node a target of the same counts and pulls the targets from the stored binding.
+void attachConstraintEvaluation(benchmark::State& state) {
+    freshScene();
+    const int held = static_cast<int>(state.range(0));
+    const MObject attach = attachConstraint(71, held);
+    plugOf(attach, "update").setValue(true);
+    const MPlug targets = plugOf(attach, "outputPositions");
+    benchmark::DoNotOptimize(targets.asMObject());
+    const MObject shapes[2] = {waveGrid(71), waveGrid(71)};
+    MPlug target = plugOf(attach, "inputMesh");
+    int round = 0;
+    for (auto _ : state) {
+        target.setValue(shapes[++round % 2]);
+        benchmark::DoNotOptimize(targets.asMObject());
+    }
+    state.counters["held points"] = held;
+    state.counters["per held point"] =
+        benchmark::Counter(held, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(attachConstraintEvaluation)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 1,000 held points bound anew each round to a target of 2 n^2 triangles.
+void attachConstraintBinding(benchmark::State& state) {
+    freshScene();
+    const int n = static_cast<int>(state.range(0));
+    const MObject attach = attachConstraint(n, 1000);
+    MPlug update = plugOf(attach, "update");
+    const MPlug targets = plugOf(attach, "outputPositions");
+    for (auto _ : state) {
+        update.setValue(true);
+        benchmark::DoNotOptimize(targets.asMObject());
+    }
+    state.counters["triangles"] = 2.0 * n * n;
+    state.counters["per bound point"] =
+        benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(attachConstraintBinding)->Arg(71)->Arg(224)->Unit(benchmark::kMillisecond);
 
 } // namespace

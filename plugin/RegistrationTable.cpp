@@ -12,9 +12,16 @@
 #include "nodes/cloth/wfCloth.h"
 #include "nodes/cloth/wfProperty.h"
 #include "nodes/constraints/wfAttachSpring.h"
+#include "nodes/constraints/wfButtonConstraint.h"
 #include "nodes/constraints/wfCollider.h"
 #include "nodes/constraints/wfCollisionRelation.h"
+#include "nodes/constraints/wfDirectionManip.h"
 #include "nodes/constraints/wfFieldFilter.h"
+#include "nodes/constraints/wfGoalConstraint.h"
+#include "nodes/constraints/wfLineConstraint.h"
+#include "nodes/constraints/wfPinConstraint.h"
+#include "nodes/constraints/wfPlaneConstraint.h"
+#include "nodes/constraints/wfPointConstraint.h"
 #include "nodes/constraints/wfSpring.h"
 #include "nodes/constraints/wfTransformKinematics.h"
 #include "nodes/solver/wfSolver.h"
@@ -44,8 +51,20 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
          MPxNode::kLocatorNode, "registerNode", 5},
         {"wfSeamShape", wfSeam::id, wfSeam::creator, wfSeam::initialize, MPxNode::kLocatorNode,
          "registerNode", 18},
+        {"wfPointConstraintShape", wfPointConstraint::id, wfPointConstraint::creator,
+         wfPointConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 7},
+        {"wfLineConstraintShape", wfLineConstraint::id, wfLineConstraint::creator,
+         wfLineConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 8},
+        {"wfPlaneConstraintShape", wfPlaneConstraint::id, wfPlaneConstraint::creator,
+         wfPlaneConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 9},
+        {"wfGoalConstraintShape", wfGoalConstraint::id, wfGoalConstraint::creator,
+         wfGoalConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 10},
         {"wfFieldFilterShape", wfFieldFilter::id, wfFieldFilter::creator, wfFieldFilter::initialize,
          MPxNode::kLocatorNode, "registerNode", 11},
+        {"wfAttachConstraintShape", wfPinConstraint::id, wfPinConstraint::creator,
+         wfPinConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 12},
+        {"wfButtonConstraintShape", wfButtonConstraint::id, wfButtonConstraint::creator,
+         wfButtonConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 13},
         {"wfSpringShape", wfSpring::id, wfSpring::creator, wfSpring::initialize, MPxNode::kLocatorNode,
          "registerNode", 14},
         {"wfAttachSpringShape", wfAttachSpring::id, wfAttachSpring::creator, wfAttachSpring::initialize,
@@ -62,6 +81,13 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
          wfTransformKinematics::initialize, MPxNode::kDependNode, "registerNode", 22},
         {"wfRoundedExtrude", wfRoundedExtrude::id, wfRoundedExtrude::creator, wfRoundedExtrude::initialize,
          MPxNode::kDependNode, "registerNode", 23},
+        // Both manipulator types set up through one initialize.
+        {"wfPlaneConstraintShapeManip", wfDirectionManip_PlaneNormal::id,
+         wfDirectionManip_PlaneNormal::creator, wfDirectionManip_PlaneNormal::initialize,
+         MPxNode::kManipContainer, "registerNode", 24},
+        {"wfLineConstraintShapeManip", wfDirectionManip_LineDirection::id,
+         wfDirectionManip_LineDirection::creator, wfDirectionManip_PlaneNormal::initialize,
+         MPxNode::kManipContainer, "registerNode", 25},
     };
     return table;
 }

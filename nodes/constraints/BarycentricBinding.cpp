@@ -16,21 +16,32 @@ BarycentricWeights nearestCornerWeights(const Vector3& p0, const Vector3& p1, co
     return {0.0, 0.0};
 }
 
+double gramDeterminant(const Vector3& e0, const Vector3& e1) {
+    const double e0e1 = dot(e0, e1);
+    return dot(e0, e0) * dot(e1, e1) - e0e1 * e0e1;
+}
+
 } // namespace
+
+bool spansArea(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
+    const Vector3 e0 = p0 - p2;
+    const Vector3 e1 = p1 - p2;
+    // The comparison is false for a NaN determinant too.
+    return gramDeterminant(e0, e1) > 1e-20 * dot(e0, e0) * dot(e1, e1);
+}
 
 BarycentricWeights barycentricWeights(const Vector3& p0, const Vector3& p1, const Vector3& p2,
                                       const Vector3& point) {
+    if (!spansArea(p0, p1, p2)) {
+        return nearestCornerWeights(p0, p1, p2, point);
+    }
     const Vector3 e0 = p0 - p2;
     const Vector3 e1 = p1 - p2;
     const Vector3 w = point - p2;
     const double e0e0 = dot(e0, e0);
     const double e1e1 = dot(e1, e1);
     const double e0e1 = dot(e0, e1);
-    const double determinant = e0e0 * e1e1 - e0e1 * e0e1;
-    // The comparison is false for a NaN determinant too, which takes the corner.
-    if (!(determinant > 1e-20 * e0e0 * e1e1)) {
-        return nearestCornerWeights(p0, p1, p2, point);
-    }
+    const double determinant = gramDeterminant(e0, e1);
     const double we0 = dot(w, e0);
     const double we1 = dot(w, e1);
     return {(e1e1 * we0 - e0e1 * we1) / determinant, (e0e0 * we1 - e0e1 * we0) / determinant};

@@ -11,6 +11,10 @@ struct BarycentricWeights {
     double b1 = 0.0;
 };
 
+// Whether the triangle has area enough to hold weights: its Gram determinant above 1e-20 of the product of
+// its two edges' squared lengths.
+bool spansArea(const Vector3& p0, const Vector3& p1, const Vector3& p2);
+
 // The least-squares weights of `point` in the triangle (p0, p1, p2). A triangle without area (its Gram
 // determinant within 1e-20 of the product of its two edges' squared lengths) has no such weights: the point
 // is given the weights of the corner nearest to it, (1, 0), (0, 1) or (0, 0), so that a binding never

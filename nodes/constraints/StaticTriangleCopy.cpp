@@ -1,6 +1,8 @@
 // The static triangle copy of a mesh and the closest-point binding of points to it.
 #include "nodes/constraints/StaticTriangleCopy.h"
 
+#include "nodes/constraints/PointVectors.h"
+
 #include <maya/MFnMeshData.h>
 #include <maya/MIntArray.h>
 #include <maya/MItMeshPolygon.h>
@@ -8,10 +10,6 @@
 
 namespace weftrix {
 namespace {
-
-Vector3 toVector3(const MPoint& point) {
-    return {point.x, point.y, point.z};
-}
 
 MStatus report(MStatus* status, const MStatus& value) {
     if (status != nullptr) {

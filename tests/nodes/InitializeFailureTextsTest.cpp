@@ -1,8 +1,14 @@
 // Each force and collision node type's initialize under a refused host call: its status and perror text.
 #include "nodes/constraints/wfAttachSpring.h"
+#include "nodes/constraints/wfButtonConstraint.h"
 #include "nodes/constraints/wfCollider.h"
 #include "nodes/constraints/wfCollisionRelation.h"
 #include "nodes/constraints/wfFieldFilter.h"
+#include "nodes/constraints/wfGoalConstraint.h"
+#include "nodes/constraints/wfLineConstraint.h"
+#include "nodes/constraints/wfPinConstraint.h"
+#include "nodes/constraints/wfPlaneConstraint.h"
+#include "nodes/constraints/wfPointConstraint.h"
 #include "nodes/constraints/wfSpring.h"
 #include "nodes/constraints/wfTransformKinematics.h"
 
@@ -37,6 +43,18 @@ const NodeType relation{"wfCollisionRelation", wfCollisionRelation::creator, wfC
 const NodeType spring{"wfSpring", wfSpring::creator, wfSpring::initialize, MPxNode::kLocatorNode};
 const NodeType attachSpring{"wfAttachSpring", wfAttachSpring::creator, wfAttachSpring::initialize,
                             MPxNode::kLocatorNode};
+const NodeType point{"wfPointConstraint", wfPointConstraint::creator, wfPointConstraint::initialize,
+                     MPxNode::kLocatorNode};
+const NodeType line{"wfLineConstraint", wfLineConstraint::creator, wfLineConstraint::initialize,
+                    MPxNode::kLocatorNode};
+const NodeType plane{"wfPlaneConstraint", wfPlaneConstraint::creator, wfPlaneConstraint::initialize,
+                     MPxNode::kLocatorNode};
+const NodeType attach{"wfPinConstraint", wfPinConstraint::creator, wfPinConstraint::initialize,
+                      MPxNode::kLocatorNode};
+const NodeType button{"wfButtonConstraint", wfButtonConstraint::creator, wfButtonConstraint::initialize,
+                      MPxNode::kLocatorNode};
+const NodeType goal{"wfGoalConstraint", wfGoalConstraint::creator, wfGoalConstraint::initialize,
+                    MPxNode::kLocatorNode};
 
 // The call-th call of the host operation fails while the type initializes; `text` is what perror must say,
 // or null when initialize does not examine that call and succeeds without a word.
@@ -165,6 +183,47 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{attachSpring, "addAttribute", 11, "addAttribute2"},
                       FailureCase{attachSpring, "addAttribute", 12, "addAttribute3"},
                       FailureCase{attachSpring, "addAttribute", 14, "addAttribute3"},
-                      FailureCase{attachSpring, "attributeAffects", 1, nullptr}));
+                      FailureCase{attachSpring, "attributeAffects", 1, nullptr},
+                      FailureCase{point, "addAttribute", 1, "addAttribute8"},
+                      FailureCase{point, "addAttribute", 4, "addAttribute2"},
+                      FailureCase{point, "addAttribute", 5, "addAttribute3"},
+                      FailureCase{point, "addAttribute", 6, "addAttribute4"},
+                      FailureCase{point, "addAttribute", 7, "addAttribute1"},
+                      FailureCase{point, "addAttribute", 8, "addAttribute5"},
+                      FailureCase{point, "addAttribute", 9, "addAttribute88"},
+                      FailureCase{point, "addAttribute", 10, "addAttribute99"},
+                      FailureCase{point, "addAttribute", 11, "addAttribute91"},
+                      FailureCase{point, "attributeAffects", 1, nullptr},
+                      FailureCase{line, "addAttribute", 1, "addAttribute1"},
+                      FailureCase{line, "addAttribute", 2, "addAttribute8"},
+                      FailureCase{line, "addAttribute", 8, "addAttribute1"},
+                      FailureCase{line, "addAttribute", 10, "addAttribute8"},
+                      FailureCase{line, "addAttribute", 12, "addAttribute8"},
+                      FailureCase{line, "addToManipConnectTable", 1, "addToManipConnectTable"},
+                      FailureCase{plane, "addAttribute", 9, "addAttribute5"},
+                      FailureCase{plane, "addAttribute", 11, "addAttribute8"},
+                      FailureCase{plane, "addToManipConnectTable", 1, "addToManipConnectTable"},
+                      FailureCase{plane, "attributeAffects", 5, nullptr},
+                      FailureCase{attach, "addAttribute", 1, "addAttribute3"},
+                      FailureCase{attach, "addAttribute", 2, "addAttribute2"},
+                      FailureCase{attach, "addAttribute", 4, "addAttribute1"},
+                      FailureCase{attach, "addAttribute", 5, "addAttribute2"},
+                      FailureCase{attach, "addAttribute", 6, "addAttribute8"},
+                      FailureCase{attach, "addAttribute", 10, "addAttribute3"},
+                      FailureCase{attach, "addAttribute", 12, "addAttribute5"},
+                      FailureCase{attach, "addAttribute", 15, "addAttribute8"},
+                      FailureCase{attach, "attributeCreate", 4, "ERROR creating cSimulator curve attribute"},
+                      FailureCase{button, "attributeCreate", 1, "ERROR creating cSimulator curve attribute"},
+                      FailureCase{button, "addAttribute", 1, "addAttribute1"},
+                      FailureCase{button, "addAttribute", 6, "addAttribute1"},
+                      FailureCase{button, "addAttribute", 8, "addAttribute1"},
+                      FailureCase{button, "attributeAffects", 3, nullptr},
+                      FailureCase{goal, "addAttribute", 1, "addAttribute2"},
+                      FailureCase{goal, "addAttribute", 2, "addAttribute8"},
+                      FailureCase{goal, "addAttribute", 6, "addAttribute1"},
+                      FailureCase{goal, "addAttribute", 7, nullptr},
+                      FailureCase{goal, "addAttribute", 10, "addAttribute1"},
+                      FailureCase{goal, "addAttribute", 14, nullptr},
+                      FailureCase{goal, "addAttribute", 15, "addAttribute1"}));
 
 } // namespace

@@ -16,6 +16,10 @@ bool isFinite(const MPoint& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
+double along(const MPoint& point, unsigned axis) {
+    return axis == 0 ? point.x : (axis == 1 ? point.y : point.z);
+}
+
 } // namespace
 
 void NearestSoFar::offer(const MPoint& candidate, double candidateDistance, int candidatePolygon) {
@@ -34,18 +38,28 @@ void NearestSoFar::offer(const MPoint& candidate, double candidateDistance, int 
 double TriangleTree::Box::distanceTo(const MPoint& p) const {
     double sum = 0.0;
     for (unsigned axis = 0; axis < 3; ++axis) {
-        const double outside = std::max({low[axis] - p[axis], 0.0, p[axis] - high[axis]});
+        const double outside =
+            std::max({along(low, axis) - along(p, axis), 0.0, along(p, axis) - along(high, axis)});
         sum += outside * outside;
     }
     return std::sqrt(sum);
 }
 
 TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
+    triangles_.reserve(static_cast<std::size_t>(mesh.numPolygons()));
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
             // Corners that are not finite numbers would leave the tree without an order.
             if (isFinite(points_[a]) && isFinite(points_[b]) && isFinite(points_[c])) {
-                triangles_.push_back({{a, b, c}, polygon});
+                const MPoint& pa = points_[a];
+                const MPoint& pb = points_[b];
+                const MPoint& pc = points_[c];
+                const Box box{MPoint(std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}),
+                                     std::min({pa.z, pb.z, pc.z})),
+                              MPoint(std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y}),
+                                     std::max({pa.z, pb.z, pc.z}))};
+                triangles_.push_back(
+                    {{a, b, c}, polygon, box, {pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z}});
             }
         });
     }
@@ -54,21 +68,21 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
         order_[i] = static_cast<int>(i);
     }
     if (!triangles_.empty()) {
-        nodes_.reserve(2 * triangles_.size() / kLeafSize + 2);
+        // Median splits leave between kLeafSize / 2 and kLeafSize triangles in a leaf.
+        nodes_.reserve(4 * triangles_.size() / kLeafSize + 2);
         build(0, static_cast<int>(triangles_.size()));
         tolerance_ = 1e-12 * nodes_.front().box.high.distanceTo(nodes_.front().box.low);
     }
 }
 
 TriangleTree::Box TriangleTree::boxOf(int first, int count) const {
-    Box box{points_[triangles_[order_[first]].corners[0]], points_[triangles_[order_[first]].corners[0]]};
-    for (int i = first; i < first + count; ++i) {
-        for (const int corner : triangles_[order_[i]].corners) {
-            for (unsigned axis = 0; axis < 3; ++axis) {
-                box.low[axis] = std::min(box.low[axis], points_[corner][axis]);
-                box.high[axis] = std::max(box.high[axis], points_[corner][axis]);
-            }
-        }
+    Box box = triangles_[order_[first]].box;
+    for (int i = first + 1; i < first + count; ++i) {
+        const Box& next = triangles_[order_[i]].box;
+        box.low = MPoint(std::min(box.low.x, next.low.x), std::min(box.low.y, next.low.y),
+                         std::min(box.low.z, next.low.z));
+        box.high = MPoint(std::max(box.high.x, next.high.x), std::max(box.high.y, next.high.y),
+                          std::max(box.high.z, next.high.z));
     }
     return box;
 }
@@ -83,10 +97,7 @@ int TriangleTree::build(int first, int count) {
     const Box& box = nodes_[index].box;
     const MVector extent = box.high - box.low;
     const unsigned axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-    const auto centre = [&](int triangle) {
-        const auto& corners = triangles_[triangle].corners;
-        return points_[corners[0]][axis] + points_[corners[1]][axis] + points_[corners[2]][axis];
-    };
+    const auto centre = [&](int triangle) { return triangles_[triangle].centre[axis]; };
     const auto begin = order_.begin() + first;
     std::nth_element(begin, begin + count / 2, begin + count, [&](int a, int b) {
         const double ca = centre(a);

@@ -34,14 +34,17 @@ public:
     bool nearest(const MPoint& target, MPoint& closest, int& polygon) const;
 
 private:
-    struct Triangle {
-        std::array<int, 3> corners;
-        int polygon;
-    };
     struct Box {
         MPoint low;
         MPoint high;
         double distanceTo(const MPoint& p) const;
+    };
+    struct Triangle {
+        std::array<int, 3> corners;
+        int polygon;
+        // Found once, so that each level of the build reads three numbers per triangle, not nine.
+        Box box;
+        std::array<double, 3> centre; // three times the centroid
     };
     struct TreeNode {
         Box box;
