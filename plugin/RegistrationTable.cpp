@@ -26,6 +26,7 @@
 #include "nodes/constraints/wfPointConstraint.h"
 #include "nodes/constraints/wfSpring.h"
 #include "nodes/constraints/wfTransformKinematics.h"
+#include "nodes/solver/wfSolver.h"
 
 namespace weftrix {
 
@@ -46,6 +47,8 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
          "registerNode", 6},
         {"wfClothShape", wfCloth::id, wfCloth::creator, wfCloth::initialize, MPxNode::kLocatorNode,
          "registerNode wfCloth", 3},
+        {"wfSolverShape", wfSolver::id, wfSolver::creator, wfSolver::initialize, MPxNode::kLocatorNode,
+         "registerNode wfSolver", 4},
         {"wfColliderShape", wfCollider::id, wfCollider::creator, wfCollider::initialize,
          MPxNode::kLocatorNode, "registerNode", 5},
         {"wfSeamShape", wfSeam::id, wfSeam::creator, wfSeam::initialize, MPxNode::kLocatorNode,

@@ -4,6 +4,7 @@
 #include "geometry/wfMeshData.h"
 
 #include <maya/MFnCompoundAttribute.h>
+#include <maya/MFnMatrixAttribute.h>
 #include <maya/MFnMessageAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
@@ -44,6 +45,9 @@ MObject createNumeric(const AttributeSpec& spec, MStatus* status) {
     if (spec.limits.softMax) {
         numeric.setSoftMax(*spec.limits.softMax);
     }
+    if (spec.limits.softMin) {
+        numeric.setSoftMin(*spec.limits.softMin);
+    }
     return attribute;
 }
 
@@ -54,6 +58,8 @@ MObject createTyped(const AttributeSpec& spec, MStatus* status) {
         return typed.create(spec.longName, spec.shortName, MFnData::kString, MObject::kNullObj, status);
     case AttributeKind::kDoubleArray:
         return typed.create(spec.longName, spec.shortName, MFnData::kDoubleArray, MObject::kNullObj, status);
+    case AttributeKind::kIntArray:
+        return typed.create(spec.longName, spec.shortName, MFnData::kIntArray, MObject::kNullObj, status);
     case AttributeKind::kVectorArray:
         return typed.create(spec.longName, spec.shortName, MFnData::kVectorArray, MObject::kNullObj, status);
     case AttributeKind::kMesh:
@@ -87,6 +93,10 @@ MObject createOfKind(const AttributeSpec& spec, const std::array<const MObject*,
     case AttributeKind::kTime: {
         MFnUnitAttribute unit;
         return unit.create(spec.longName, spec.shortName, MFnUnitAttribute::kTime, spec.defaults[0], status);
+    }
+    case AttributeKind::kMatrix: {
+        MFnMatrixAttribute matrix;
+        return matrix.create(spec.longName, spec.shortName, MFnMatrixAttribute::kDouble, status);
     }
     case AttributeKind::kMessage: {
         MFnMessageAttribute message;

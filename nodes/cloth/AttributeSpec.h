@@ -17,6 +17,8 @@ enum class AttributeKind {
     kDouble3,
     kString,
     kDoubleArray,
+    kIntArray,
+    kMatrix,
     kVectorArray,
     kMesh,
     kMeshData,
@@ -39,6 +41,7 @@ struct AttributeLimits {
     std::optional<double> min;
     std::optional<double> max;
     std::optional<double> softMax;
+    std::optional<double> softMin{};
 };
 
 struct AttributeSpec {

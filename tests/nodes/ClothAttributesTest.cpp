@@ -221,6 +221,10 @@ bool hasKind(const MObject& attribute, AttributeKind kind) {
         return typed(MFnData::kDoubleArray);
     case AttributeKind::kVectorArray:
         return typed(MFnData::kVectorArray);
+    case AttributeKind::kIntArray:
+        return typed(MFnData::kIntArray);
+    case AttributeKind::kMatrix:
+        return attribute.apiType() == MFn::kMatrixAttribute;
     case AttributeKind::kMesh:
         return typed(MFnData::kMesh);
     case AttributeKind::kMeshData:
