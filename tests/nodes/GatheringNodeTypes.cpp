@@ -81,21 +81,21 @@ MStatus initializeCloth() {
 
 MStatus initializeTypes(MObject plugin) {
     MFnPlugin fn(plugin, "Tests", "1.0", "Any");
-    MStatus status = fn.registerNode(kConstraintStandIn, 0x7F3B0, makeStandIn, initializeConstraint);
+    MStatus status = fn.registerNode(kConstraintStandIn, 0x7F3C0, makeStandIn, initializeConstraint);
     if (status) {
-        status = fn.registerNode(kGoalStandIn, 0x7F3B1, makeStandIn, initializeGoal);
+        status = fn.registerNode(kGoalStandIn, 0x7F3C1, makeStandIn, initializeGoal);
     }
     if (status) {
-        status = fn.registerNode(kClothStandIn, 0x7F3B2, makeStandIn, initializeCloth);
+        status = fn.registerNode(kClothStandIn, 0x7F3C2, makeStandIn, initializeCloth);
     }
     return status;
 }
 
 MStatus uninitializeTypes(MObject plugin) {
     MFnPlugin fn(plugin);
-    fn.deregisterNode(0x7F3B2);
-    fn.deregisterNode(0x7F3B1);
-    return fn.deregisterNode(0x7F3B0);
+    fn.deregisterNode(0x7F3C2);
+    fn.deregisterNode(0x7F3C1);
+    return fn.deregisterNode(0x7F3C0);
 }
 
 } // namespace

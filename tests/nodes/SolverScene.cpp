@@ -15,11 +15,11 @@ void* makeProbe() {
 
 MStatus initializeType(MObject plugin) {
     MFnPlugin fn(plugin, "Tests", "1.0", "Any");
-    return fn.registerNode(kSolverType, 0x7F026, makeProbe, wfSolver::initialize, MPxNode::kLocatorNode);
+    return fn.registerNode(kSolverType, 0x7F032, makeProbe, wfSolver::initialize, MPxNode::kLocatorNode);
 }
 
 MStatus uninitializeType(MObject plugin) {
-    return MFnPlugin(plugin).deregisterNode(0x7F026);
+    return MFnPlugin(plugin).deregisterNode(0x7F032);
 }
 
 MObject gridMesh(int columns, int rows, double spacing) {
