@@ -13,6 +13,7 @@
 #include <maya/MFnVectorArrayData.h>
 #include <maya/MVectorArray.h>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -103,6 +104,9 @@ void wfSolver::gatherConstraints(const MDGContext& context) {
             list.push_back(std::move(record));
         }
     });
+    if (partialResimulation) {
+        holdUnselected(context, list);
+    }
     // The supplied cloths are held where their stored states put them.
     if (context.isNormal() && holdSupplied && suppliedVertices.length() != 0) {
         readClothState(context);
@@ -110,6 +114,24 @@ void wfSolver::gatherConstraints(const MDGContext& context) {
         addStateConstraint(suppliedVertices, list, true);
     }
     solverApi->setConstraints(list);
+}
+
+void wfSolver::holdUnselected(const MDGContext& context, std::vector<ConstraintInput>& list) {
+    MIntArray selected;
+    if (collectSelectedVertices(selected) == 0) {
+        return;
+    }
+    const double time = context.getTime().value();
+    const double fraction = context.isNormal() ? 0.0 : std::ceil(time) - time;
+    readClothState(context);
+    // Only what the cloths supplied at this time is held, and only those points move: a cloth without a
+    // stored state there would otherwise be pinned at the origin.
+    meshRecord.setSelectedPointsFromSequence(subframeStates, fraction, suppliedVertices);
+    const std::vector<int> selectedList(selected.begin(), selected.end());
+    const std::vector<int> supplied(suppliedVertices.begin(), suppliedVertices.end());
+    const std::vector<int> held =
+        partialHoldVertices(selectedList, supplied, static_cast<int>(meshRecord.points.length()));
+    addStateConstraint(MIntArray(held.data(), static_cast<unsigned>(held.size())), list, true);
 }
 
 void wfSolver::addStateConstraint(const MIntArray& vertices, std::vector<ConstraintInput>& list,

@@ -44,6 +44,7 @@ enum class SolverBuild {
 //   rest shapes      gatherRestShapes         RestShapeGathering.cpp
 //   springs          gatherSprings            SpringGathering.cpp
 //   supplied states  readClothState           ClothStateReading.cpp
+//   selection        collectSelectedVertices  SelectedVertices.cpp
 class wfSolver : public MPxLocatorNode {
 public:
     static const MTypeId id;
@@ -66,6 +67,8 @@ public:
     // Takes every state the cloths supply at the context into `subframeStates`; the number of supplied
     // vertices.
     int readClothState(const MDGContext& context);
+    // Appends the merged indices of the vertices selected on every active cloth's mesh; the list's length.
+    int collectSelectedVertices(MIntArray& vertices) const;
 
     // The entry of the cloth node, or null for a cloth that was not merged at the last build.
     const SolverClothEntry* entryOf(const MObject& clothNode) const;
@@ -161,6 +164,9 @@ private:
     void loadHysteresisFiles(const MDGContext& context);
     // One frame of the host's time unit over frameSamples x timeScale, in seconds.
     void applyTimeStep();
+    // Appends the partial resimulation's hold: the supplied vertices outside the selection stay at their
+    // supplied points. Nothing is appended while nothing is selected.
+    void holdUnselected(const MDGContext& context, std::vector<ConstraintInput>& list);
 };
 
 // Fills one material record from a node that carries the material attributes by name (a cloth or a
