@@ -2,6 +2,7 @@
 #include "bench/FoldedSheet.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/SampleCloth.h"
 #include "app/SheetMesh.h"
@@ -35,4 +36,17 @@ void setUpFoldedSheetSolver(ClothSolver& solver, const MeshGeometry& mesh, bool 
     solver.setParameters(settings);
     solver.setMaterials({sampleCotton()});
     solver.setTimeStep(1.0 / 48.0);
+}
+
+FoldedSheetScenes::FoldedSheetScenes(std::function<MeshGeometry(int)> mesh, bool selfRecovery)
+    : mesh_(std::move(mesh)), selfRecovery_(selfRecovery) {}
+
+FoldedSheetScene& FoldedSheetScenes::operator[](int key) {
+    std::unique_ptr<FoldedSheetScene>& scene = scenes_[key];
+    if (!scene) {
+        scene = std::make_unique<FoldedSheetScene>();
+        setUpFoldedSheetSolver(scene->solver, mesh_(key), selfRecovery_);
+        scene->solver.saveState(scene->state);
+    }
+    return *scene;
 }

@@ -3,8 +3,6 @@
 // layer through the lower one, at 1 and 8 threads; also as a share of the whole step.
 #include <chrono>
 #include <cmath>
-#include <map>
-#include <memory>
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -18,20 +16,9 @@ constexpr int kSide = 200;
 // Dimples lie this many cells apart, so that each makes its own small closed path.
 constexpr int kDimpleSpacing = 4;
 
-struct DimpledSheet {
-    ClothSolver solver;
-    std::vector<double> state;
-};
-
 // The upper layer lies 0.8 thickness units above the lower one, shifted by a third of a cell; each dimple
 // pushes one of its vertices 1.2 units below the lower layer, so that its edges pierce the lower layer.
-DimpledSheet& dimpledSheet(int dimples) {
-    static std::map<int, std::unique_ptr<DimpledSheet>> sheets;
-    std::unique_ptr<DimpledSheet>& sheet = sheets[dimples];
-    if (sheet) {
-        return *sheet;
-    }
-    sheet = std::make_unique<DimpledSheet>();
+MeshGeometry dimpledSheetMesh(int dimples) {
     std::vector<int> candidates;
     for (int row = kDimpleSpacing; row < kSide - kDimpleSpacing; row += kDimpleSpacing) {
         for (int column = kSide / 2 + kDimpleSpacing; column < kSide - kDimpleSpacing;
@@ -44,19 +31,16 @@ DimpledSheet& dimpledSheet(int dimples) {
         // Spread over the whole layer, whatever the count.
         dimpled[candidates[k * candidates.size() / dimples]] = 1;
     }
-    ClothSolver& solver = sheet->solver;
-    setUpFoldedSheetSolver(solver, foldedSheetMesh(kSide, [&](int v) { return dimpled[v] ? -1.2 : 0.8; }),
-                           true);
-    solver.saveState(sheet->state);
-    return *sheet;
+    return foldedSheetMesh(kSide, [&](int v) { return dimpled[v] ? -1.2 : 0.8; });
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+FoldedSheetScene& dimpledSheet(int dimples) {
+    static FoldedSheetScenes scenes(dimpledSheetMesh, true);
+    return scenes[dimples];
 }
 
 void BM_IntersectionAnalysis(benchmark::State& state) {
-    DimpledSheet& sheet = dimpledSheet(static_cast<int>(state.range(0)));
+    FoldedSheetScene& sheet = dimpledSheet(static_cast<int>(state.range(0)));
     ClothSolver& solver = sheet.solver;
     const int previousThreads = omp_get_max_threads();
     omp_set_num_threads(static_cast<int>(state.range(1)));

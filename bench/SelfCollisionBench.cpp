@@ -3,8 +3,6 @@
 // a share of the whole step and as time per vertex.
 #include <chrono>
 #include <cmath>
-#include <map>
-#include <memory>
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -14,33 +12,17 @@
 
 namespace {
 
-struct FoldedSheet {
-    ClothSolver solver;
-    std::vector<double> state;
-};
-
 // A unit sheet of side x side vertices whose half beyond x = 0.5 lies folded over the other half, 0.8
 // thickness units above it and shifted by a third of a cell, so that every vertex of each layer has
 // partners in the other.
-FoldedSheet& foldedSheet(int side) {
-    static std::map<int, std::unique_ptr<FoldedSheet>> sheets;
-    std::unique_ptr<FoldedSheet>& sheet = sheets[side];
-    if (sheet) {
-        return *sheet;
-    }
-    sheet = std::make_unique<FoldedSheet>();
-    ClothSolver& solver = sheet->solver;
-    setUpFoldedSheetSolver(solver, foldedSheetMesh(side, [](int) { return 0.8; }), false);
-    solver.saveState(sheet->state);
-    return *sheet;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+FoldedSheetScene& foldedSheet(int side) {
+    static FoldedSheetScenes scenes(
+        [](int sheetSide) { return foldedSheetMesh(sheetSide, [](int) { return 0.8; }); }, false);
+    return scenes[side];
 }
 
 void BM_SelfCollisionStages(benchmark::State& state) {
-    FoldedSheet& sheet = foldedSheet(static_cast<int>(state.range(0)));
+    FoldedSheetScene& sheet = foldedSheet(static_cast<int>(state.range(0)));
     ClothSolver& solver = sheet.solver;
     const int previousThreads = omp_get_max_threads();
     omp_set_num_threads(static_cast<int>(state.range(1)));
