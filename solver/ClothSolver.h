@@ -111,7 +111,7 @@ public:
     // a vertex out of range) is dropped. A new entry that the array cannot grow for sets
     // blockEntryGrowthFailed, which stays set until its reader clears it.
     void addBlock(int rowVertex, int colVertex, const Matrix3& m);
-    // Adds an element term's block into the entry it already knows and returns the entry index. An index
+    // Adds a block into an entry whose index the caller already knows and returns the entry index. An index
     // outside the entries in use is a programming error: asserted in debug builds, ignored otherwise.
     int addBlockAt(int entryIndex, int rowVertex, int colVertex, const Matrix3& block);
     // Builds the compressed block rows of the reduced system of the step and the product over them. Returns

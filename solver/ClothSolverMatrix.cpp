@@ -7,19 +7,9 @@
 
 namespace {
 
-// Entries hold the upper-triangle block: a block computed for row > column goes in transposed.
+// A free entry takes the pair of the block added into it.
 void addToEntry(BlockEntry& entry, int rowVertex, int colVertex, const Matrix3& m) {
-    if (rowVertex > colVertex) {
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                entry.block(i, j) += m(j, i);
-            }
-        }
-    } else {
-        for (int e = 0; e < 9; ++e) {
-            entry.block.m[e] += m.m[e];
-        }
-    }
+    addToUpperBlock(entry.block, rowVertex, colVertex, m);
     if (entry.row < 0 || entry.col < 0) {
         entry.row = 3 * std::min(rowVertex, colVertex);
         entry.col = 3 * std::max(rowVertex, colVertex);

@@ -11,3 +11,19 @@ inline void addSymmetricPart(Matrix3& diagonal, const Matrix3& m) {
         }
     }
 }
+
+// Entries hold the upper-triangle block of a pair: a block computed with the larger vertex as its row goes
+// in transposed.
+inline void addToUpperBlock(Matrix3& upper, int rowVertex, int colVertex, const Matrix3& m) {
+    if (rowVertex > colVertex) {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                upper(i, j) += m(j, i);
+            }
+        }
+    } else {
+        for (int e = 0; e < 9; ++e) {
+            upper.m[e] += m.m[e];
+        }
+    }
+}

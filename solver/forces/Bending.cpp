@@ -12,14 +12,8 @@ constexpr double kDegenerateFraction = 5e-4;
 constexpr double kArcCorrectionAngle = 1e-6;
 
 void setDegenerate(double restArea1, double restArea2, DihedralDerivatives& out) {
-    const double alpha = 1.0 / std::sqrt(restArea1 * restArea2);
     out = DihedralDerivatives{};
-    for (Matrix3& block : out.diagonalBlocks) {
-        block = scaledIdentity(-3.0 * alpha);
-    }
-    for (Matrix3& block : out.pairBlocks) {
-        block = scaledIdentity(alpha);
-    }
+    out.laplacianWeight = 1.0 / std::sqrt(restArea1 * restArea2);
 }
 
 } // namespace
@@ -49,13 +43,7 @@ double dihedralAngleDerivatives(double restArea1, double restArea2, double meanE
     const double s2 = dot(x3 - x2, e) / hingeLength;
     d[1] = -(s0 * d[0]) - s2 * d[3];
     d[2] = -(s1 * d[0]) - s3 * d[3];
-
-    for (int m = 0; m < 4; ++m) {
-        out.diagonalBlocks[m] = matrix3Scale(-1.0, outerProduct(d[m], d[m]));
-        for (int n = m + 1; n < 4; ++n) {
-            out.pairBlocks[ElementShare<4>::pairIndex(m, n)] = matrix3Scale(-1.0, outerProduct(d[m], d[n]));
-        }
-    }
+    out.laplacianWeight = 0.0;
     return out.fold.angle;
 }
 
@@ -96,10 +84,11 @@ void bendElementShare(const DihedralDerivatives& derivatives, double restArea1, 
         }
         blockWeight = weights.stiffness * stiffness * material.bend + damping;
     }
+    // Each block is made straight into the share from the directions: an element stores no block twice.
     for (int m = 0; m < 4; ++m) {
-        out.diagonal[m] = matrix3Scale(-blockWeight, derivatives.diagonalBlocks[m]);
-    }
-    for (int pair = 0; pair < ElementShare<4>::kPairCount; ++pair) {
-        out.pairs[pair] = matrix3Scale(-blockWeight, derivatives.pairBlocks[pair]);
+        out.diagonal[m] = matrix3Scale(-blockWeight, derivatives.block(m, m));
+        for (int n = m + 1; n < 4; ++n) {
+            out.pairs[ElementShare<4>::pairIndex(m, n)] = matrix3Scale(-blockWeight, derivatives.block(m, n));
+        }
     }
 }

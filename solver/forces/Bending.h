@@ -3,6 +3,7 @@
 #include "solver/Matrix3.h"
 #include "solver/forces/DihedralAngle.h"
 #include "solver/forces/ElementShare.h"
+#include "solver/forces/Matrix3Helpers.h"
 #include "solver/forces/Vector3.h"
 
 // The signed dihedral angle of a bend element and its derivatives. Corners: x0 = opposite vertex 1,
@@ -13,10 +14,18 @@ struct DihedralDerivatives {
     DihedralMeasure fold;
     // d_m = -d(angle)/dx_m; the four sum to zero.
     Vector3 directions[4];
-    // The Gauss-Newton blocks B_mn = -d_m d_n^T (the second derivatives of the angle are left out):
-    // B_mm per corner, and B_mn for m < n in the pair order of ElementShare<4>.
-    Matrix3 diagonalBlocks[4];
-    Matrix3 pairBlocks[6];
+    // Non-zero for a degenerate corner set only: the weight a of its graph Laplacian blocks.
+    double laplacianWeight = 0.0;
+
+    // The Gauss-Newton block B_mn = -d_m d_n^T (the second derivatives of the angle are left out), or the
+    // Laplacian's block of a degenerate corner set. The blocks are made where they are used, so that an
+    // element never stores or copies them.
+    Matrix3 block(int m, int n) const {
+        if (laplacianWeight != 0.0) {
+            return scaledIdentity(m == n ? -3.0 * laplacianWeight : laplacianWeight);
+        }
+        return scaledOuterProduct(-1.0, directions[m], directions[n]);
+    }
 };
 
 // A corner set whose triangle normal is shorter than 5e-4 x its rest area (restArea1, restArea2), or whose

@@ -13,6 +13,27 @@ constexpr int kCorners = 3;
 // keep a cloth at rest from ever being still, and each step would solve for noise.
 constexpr double kRoundOffStrain = 1e-12;
 
+// The upper triangle of a symmetric 3x3 block: (0,0), (0,1), (0,2), (1,1), (1,2), (2,2).
+struct SymmetricBlock {
+    double v[6] = {};
+
+    void addScaled(double s, const SymmetricBlock& a) {
+#pragma GCC unroll 6
+        for (int e = 0; e < 6; ++e) {
+            v[e] += s * a.v[e];
+        }
+    }
+    Matrix3 full() const {
+        return {{v[0], v[1], v[2], v[1], v[3], v[4], v[2], v[4], v[5]}};
+    }
+};
+
+// along (w w^T) + across I.
+SymmetricBlock projectorBlock(double along, const Vector3& w, double across) {
+    return {{along * (w.x * w.x) + across, along * (w.x * w.y), along * (w.x * w.z),
+             along * (w.y * w.y) + across, along * (w.y * w.z), along * (w.z * w.z) + across}};
+}
+
 } // namespace
 
 bool measureStretch(const Vector3 (&corners)[3], const double* R, double rubber, StretchMeasure& out) {
@@ -61,6 +82,9 @@ bool stretchShear(const StretchTriangle& triangle, const JacobianWeights& weight
     out = StretchShare{};
     out.strain = measure.strainMeasure;
     ElementShare<3>& share = out.share;
+    // Every block of the share is a sum of symmetric blocks: only its upper triangle is summed.
+    SymmetricBlock diagonals[kCorners];
+    SymmetricBlock pairs[ElementShare<3>::kPairCount];
     for (int d = 0; d < StretchMeasure::kDirections; ++d) {
         const bool diagonal = d >= 2;
         const Vector3& w = measure.units[d];
@@ -78,20 +102,24 @@ bool stretchShear(const StretchTriangle& triangle, const JacobianWeights& weight
         // force for factors up to 1. A larger factor would make the force stiffer than the solve expects
         // and the step blow up, so there the blocks take it.
         const double blockStiffness = diagonal ? k * std::max(1.0, material.shear) : k;
-        // sigma P = sigma (1 - g) w w^T + sigma g I.
+        // sigma P = sigma (1 - g) w w^T + sigma g I, kept as its upper triangle.
         const double sigma = weights.stiffness * blockStiffness + damping;
         const double g = compressed ? 0.0 : strain / measure.lengths[d];
-        Matrix3 weighted = matrix3Scale(sigma * (1.0 - g), outerProduct(w, w));
-        matrix3AddTo(weighted, scaledIdentity(sigma * g));
+        const SymmetricBlock weighted = projectorBlock(sigma * (1.0 - g), w, sigma * g);
 
         for (int m = 0; m < kCorners; ++m) {
             const double cm = coefficients[d][m];
-            matrix3AddTo(share.diagonal[m], matrix3Scale(cm * cm, weighted));
+            diagonals[m].addScaled(cm * cm, weighted);
             for (int n = m + 1; n < kCorners; ++n) {
-                matrix3AddTo(share.pairs[ElementShare<3>::pairIndex(m, n)],
-                             matrix3Scale(cm * coefficients[d][n], weighted));
+                pairs[ElementShare<3>::pairIndex(m, n)].addScaled(cm * coefficients[d][n], weighted);
             }
         }
+    }
+    for (int m = 0; m < kCorners; ++m) {
+        share.diagonal[m] = diagonals[m].full();
+    }
+    for (int pair = 0; pair < ElementShare<3>::kPairCount; ++pair) {
+        share.pairs[pair] = pairs[pair].full();
     }
     return true;
 }

@@ -112,11 +112,10 @@ TEST(BendingTest, BlocksAreTheGaussNewtonProductsOfTheDirections) {
         const DihedralDerivatives derivatives = derivativesOf(x);
         const Hinge d = numericDirections(x);
         for (int m = 0; m < 4; ++m) {
-            expectNear(derivatives.diagonalBlocks[m], matrix3Scale(-1.0, outerProduct(d[m], d[m])), 1e-6,
-                       "Bmm");
+            expectNear(derivatives.block(m, m), matrix3Scale(-1.0, outerProduct(d[m], d[m])), 1e-6, "Bmm");
             for (int n = m + 1; n < 4; ++n) {
-                expectNear(derivatives.pairBlocks[ElementShare<4>::pairIndex(m, n)],
-                           matrix3Scale(-1.0, outerProduct(d[m], d[n])), 1e-6, "Bmn");
+                expectNear(derivatives.block(m, n), matrix3Scale(-1.0, outerProduct(d[m], d[n])), 1e-6,
+                           "Bmn");
             }
         }
         double restAngle = 0.1;
