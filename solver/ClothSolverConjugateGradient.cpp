@@ -5,7 +5,7 @@
 //   start                         startRows       x gathered; b filtered; c = P b; r = b; d0 = b . c
 //   first residual                residualRows    b = filtered A x; r -= b; c = filtered P r; d = r . c
 //   each iteration, while d > tolerance x d0:
-//     product                     productRows     q = filtered A c; c . q
+//     product                     productRows     q = filtered A c, the product once per chunk; c . q
 //     update                      updateRows      x += a c; r -= a q; s = P r; d' = r . s
 //     direction                   directionRows   c = filtered (s + (d' / d) c)
 #include <algorithm>
@@ -62,6 +62,14 @@ public:
     }
 
 private:
+    // The rows of a chunk of output := A input, as one call, so that the product's loop runs over the
+    // whole chunk; the rows' own work follows on the rows just written, still in cache.
+    auto productInto(const double* input, double* output) const {
+        return [this, input, output](int first, int last) {
+            solver_.systemProduct.multiplyRows(first, last, input, output);
+        };
+    }
+
     // The start vector: the previous solution, made finite and filtered, with the prescribed change of every
     // held vertex. A breakdown of an earlier solve or a bad input must not poison every later step through
     // the warm start.
@@ -102,8 +110,8 @@ private:
 
     // b is not needed any more after the start: its storage takes A x.
     double residualRows() {
-        return sumOverRows(1, [&](int i, int vertex, std::size_t row) {
-            filteredProductRow(i, vertex, x_, b_);
+        return sumOverRows(1, productInto(x_, b_), [&](int, int vertex, std::size_t row) {
+            filterSegment(solver_, vertex, b_ + row);
             for (int k = 0; k < 3; ++k) {
                 r_[row + k] -= b_[row + k];
             }
@@ -114,8 +122,8 @@ private:
     }
 
     double productRows() {
-        return sumOverRows(0, [&](int i, int vertex, std::size_t row) {
-            filteredProductRow(i, vertex, c_, q_);
+        return sumOverRows(0, productInto(c_, q_), [&](int, int vertex, std::size_t row) {
+            filterSegment(solver_, vertex, q_ + row);
             return segmentDot(c_ + row, q_ + row);
         });
     }
@@ -144,12 +152,6 @@ private:
         });
     }
 
-    // Row i of output := A input, filtered at the row's vertex.
-    void filteredProductRow(int i, int vertex, const double* input, double* output) const {
-        solver_.systemProduct.multiplyRows(i, i + 1, input, output);
-        filterSegment(solver_, vertex, output + 3 * static_cast<std::size_t>(i));
-    }
-
     // output := P input for one row, with P the block-Jacobi preconditioner.
     void precondition(int vertex, const double* input, double* output) const {
         multiplySegment(solver_.preconditionerBlocks[static_cast<std::size_t>(vertex)], input, output);
@@ -168,8 +170,16 @@ private:
     // visits' results, added in row order, in sum set `set`. Returns the sum over all rows: the chunk sums
     // added in chunk order, the same bits on every thread.
     template <typename Visit> double sumOverRows(int set, Visit visit) {
+        return sumOverRows(
+            set, [](int, int) {}, visit);
+    }
+
+    // The same, with prepareChunk(first row, end row) run on each chunk before its rows are visited.
+    template <typename PrepareChunk, typename Visit>
+    double sumOverRows(int set, PrepareChunk prepareChunk, Visit visit) {
         const int* const freeToVertex = solver_.freeToVertex.data();
         forEachChunk([&](int chunk) {
+            prepareChunk(chunks_.begin(chunk), chunks_.end(chunk));
             double sum = 0.0;
             for (int i = chunks_.begin(chunk); i < chunks_.end(chunk); ++i) {
                 sum += visit(i, freeToVertex[i], 3 * static_cast<std::size_t>(i));
