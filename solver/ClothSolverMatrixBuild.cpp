@@ -6,7 +6,8 @@
 //   dynamic pairs    gatherDynamicPairs             this file, folding dynamic self-couplings on the way
 //   layout           writeStaticLayout or           this file, when the layout differs from the last build's
 //                    writeMergedLayout
-//   values           writeValues                    this file, rows in parallel
+//   values           writeStaticValues or           this file, rows in parallel; the merge is walked
+//                    writeMergedValues              only when there are dynamic pairs
 //   product          SymmetricBlockProduct::assign  SymmetricBlockProduct.cpp, with a new layout only
 #include <algorithm>
 #include <cassert>
@@ -162,9 +163,34 @@ private:
     bool started_ = false;
 };
 
+// Without dynamic pairs a row's blocks are its diagonal block and its static positions, in the pattern's
+// order: no merge to walk.
+void writeStaticValues(ClothSolver& solver) {
+    const int n = solver.freeVertexCount;
+    const StaticBlockPattern& pattern = solver.staticPattern;
+    const int* const rowStart = pattern.rowStart().data();
+    const int* const sourceStart = pattern.sourceStart().data();
+    const int* const sources = pattern.sources().data();
+    const BlockEntry* const entries = solver.blockEntries;
+    solver.bsrValues.fit(9 * static_cast<std::size_t>(rowStart[n]));
+    double* const values = solver.bsrValues.data();
+#pragma omp parallel for schedule(static) if (n >= kMinParallelCount)
+    for (int i = 0; i < n; ++i) {
+        const Matrix3& diagonal =
+            solver.diagonalBlocks[static_cast<std::size_t>(solver.freeToVertex[static_cast<std::size_t>(i)])];
+        std::copy(diagonal.m, diagonal.m + 9, values + 9 * static_cast<std::size_t>(rowStart[i]));
+        for (int position = rowStart[i] + 1; position < rowStart[i + 1]; ++position) {
+            BlockSum sum(values + 9 * static_cast<std::size_t>(position));
+            for (int s = sourceStart[position]; s < sourceStart[position + 1]; ++s) {
+                sum.add(entries[sources[s]].block);
+            }
+        }
+    }
+}
+
 // Every block of every row: the diagonal block, then per column the static entries in ascending order,
 // then the dynamic entries in ascending order, which is the order in which their pairs were made.
-void writeValues(ClothSolver& solver) {
+void writeMergedValues(ClothSolver& solver) {
     const int n = solver.freeVertexCount;
     const StaticBlockPattern& pattern = solver.staticPattern;
     const int* const sourceStart = pattern.sourceStart().data();
@@ -216,7 +242,11 @@ bool ClothSolver::BuildSystemMatrix() {
             layoutChanged = true;
         }
         compressedLayoutIsStatic = dynamicPairs.empty();
-        writeValues(*this);
+        if (compressedLayoutIsStatic) {
+            writeStaticValues(*this);
+        } else {
+            writeMergedValues(*this);
+        }
         if (layoutChanged) {
             systemProduct.assign(freeVertexCount, bsrRowIndex.data(), bsrColumns.data(), bsrValues.data());
         }

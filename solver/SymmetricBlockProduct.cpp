@@ -22,35 +22,62 @@ void SymmetricBlockProduct::assign(int rowCount, const int* rowIndex, const int*
     transposeBlocks_.fit(offDiagonal);
     transposeRows_.fit(offDiagonal);
 
-    // Counting sort of the off-diagonal blocks by column; scanning the rows in order leaves every column's
-    // list in ascending row order.
-    for (int row = 0; row < rowCount; ++row) {
-        assert(columns[rowIndex[row]] == row);
-        for (int k = rowIndex[row] + 1; k < rowIndex[row + 1]; ++k) {
-            assert(columns[k] > row && columns[k] < rowCount);
-            ++transposeStart_[static_cast<std::size_t>(columns[k]) + 1];
-        }
-    }
-    for (std::size_t column = 0; column < rows; ++column) {
-        transposeStart_[column + 1] += transposeStart_[column];
-    }
-    for (int row = 0; row < rowCount; ++row) {
-        for (int k = rowIndex[row] + 1; k < rowIndex[row + 1]; ++k) {
-            const int slot = transposeStart_[static_cast<std::size_t>(columns[k])]++;
-            transposeBlocks_[static_cast<std::size_t>(slot)] = k;
-            transposeRows_[static_cast<std::size_t>(slot)] = row;
-        }
-    }
-    // The fill moved every start to the next column's start; shift them back.
-    for (std::size_t column = rows; column > 0; --column) {
-        transposeStart_[column] = transposeStart_[column - 1];
-    }
-    transposeStart_[0] = 0;
-
+    buildTransposeIndex(rowCount, rowIndex, columns);
     rowCount_ = rowCount;
     rowIndex_ = rowIndex;
     columns_ = columns;
     values_ = values;
+}
+
+// Counting sort of the off-diagonal blocks by column, the rows in parallel: the counts and the slots are
+// taken with atomics, in whatever order the threads arrive, and each column's list is then sorted by row.
+// A column holds at most one block of a row, so the sorted lists are the same on any number of threads.
+void SymmetricBlockProduct::buildTransposeIndex(int rowCount, const int* rowIndex, const int* columns) {
+    int* const start = transposeStart_.data();
+    int* const blocks = transposeBlocks_.data();
+    int* const rows = transposeRows_.data();
+#pragma omp parallel for schedule(static) if (rowCount >= kMinParallelRows)
+    for (int row = 0; row < rowCount; ++row) {
+        assert(columns[rowIndex[row]] == row);
+        for (int k = rowIndex[row] + 1; k < rowIndex[row + 1]; ++k) {
+            assert(columns[k] > row && columns[k] < rowCount);
+#pragma omp atomic
+            ++start[columns[k] + 1];
+        }
+    }
+    for (int column = 0; column < rowCount; ++column) {
+        start[column + 1] += start[column];
+    }
+#pragma omp parallel for schedule(static) if (rowCount >= kMinParallelRows)
+    for (int row = 0; row < rowCount; ++row) {
+        for (int k = rowIndex[row] + 1; k < rowIndex[row + 1]; ++k) {
+            int slot;
+#pragma omp atomic capture
+            slot = start[columns[k]]++;
+            blocks[slot] = k;
+            rows[slot] = row;
+        }
+    }
+    // The fill moved every start to the next column's start; shift them back.
+    for (int column = rowCount; column > 0; --column) {
+        start[column] = start[column - 1];
+    }
+    start[0] = 0;
+#pragma omp parallel for schedule(static) if (rowCount >= kMinParallelRows)
+    for (int column = 0; column < rowCount; ++column) {
+        // A column has a few blocks: an insertion sort by row.
+        for (int slot = start[column] + 1; slot < start[column + 1]; ++slot) {
+            const int row = rows[slot];
+            const int block = blocks[slot];
+            int to = slot;
+            for (; to > start[column] && rows[to - 1] > row; --to) {
+                rows[to] = rows[to - 1];
+                blocks[to] = blocks[to - 1];
+            }
+            rows[to] = row;
+            blocks[to] = block;
+        }
+    }
 }
 
 void SymmetricBlockProduct::release() {

@@ -8,9 +8,9 @@
 // is block k's block column and values[9k..9k+8] its nine values row by row.
 //
 // The view reads the lower triangle through a transpose index (for each column, the blocks above the
-// diagonal that lie in it), built once per matrix. Every output row is then summed by one thread alone in a
-// fixed order, so the product needs no locks and gives the same result, bit for bit, on any number of
-// threads.
+// diagonal that lie in it), built once per matrix layout, in parallel. Every output row is then summed by one
+// thread alone in a fixed order, so the product needs no locks and gives the same result, bit for bit, on any
+// number of threads.
 class SymmetricBlockProduct {
 public:
     // Views the three arrays of a matrix of rowCount block rows and builds its transpose index. The arrays
@@ -31,6 +31,8 @@ public:
     int offDiagonalCount() const { return rowCount_ > 0 ? rowIndex_[rowCount_] - rowCount_ : 0; }
 
 private:
+    void buildTransposeIndex(int rowCount, const int* rowIndex, const int* columns);
+
     int rowCount_ = 0;
     const int* rowIndex_ = nullptr;
     const int* columns_ = nullptr;

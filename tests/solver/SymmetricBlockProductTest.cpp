@@ -142,11 +142,11 @@ TEST(SymmetricBlockProductEdgeTest, EmptyMatrixWritesNothing) {
     EXPECT_EQ(untouched, 3.0);
 }
 
+// The transpose index is made and the product run at each thread count.
 TEST(SymmetricBlockProductEdgeTest, SameBitsAtEveryThreadCount) {
     RandomBlockMatrix matrix(3000, 0.004, 21);
-    const SymmetricBlockProduct product = matrix.view();
     const std::vector<double> x = randomVector(3 * 3000, 8);
-    const auto results = atEachThreadCount([&] { return multiply(product, x); });
+    const auto results = atEachThreadCount([&] { return multiply(matrix.view(), x); });
     for (const auto& y : results) {
         EXPECT_TRUE(sameBits(y, results[0]));
     }
