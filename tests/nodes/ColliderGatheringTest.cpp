@@ -208,6 +208,19 @@ TEST_F(ColliderGatheringTest, MeshesWithoutPolygonsAreNotCounted) {
     EXPECT_EQ(core().colliderRelations.table()[0].size(), 1u);
 }
 
+// The frame-stepping strategies gather at the previous frame and at sub-frames: the collider is read there.
+TEST_F(ColliderGatheringTest, AGatheringAtAnotherTimeReadsTheColliderThere) {
+    const MObject shape = addShape(square(0.0), "ground");
+    ASSERT_TRUE(wfhost::connectPlugs(worldMesh(shape), colliderElement(0)));
+    const std::string lifted = MFnDependencyNode(transformOf(shape)).name().asChar();
+    ASSERT_TRUE(run("createNode animCurveTL -n lift; setAttr -s 2 \"lift.ktv[0:1]\" 1 0 11 10"));
+    ASSERT_TRUE(run("connectAttr lift.output " + lifted + ".translateY"));
+    gather(MDGContext(MTime(6.0)));
+    EXPECT_EQ(points()[1], 5.0);
+    gather();
+    EXPECT_EQ(points()[1], 0.0) << "at the current time, before the keys move it";
+}
+
 TEST_F(ColliderGatheringTest, PointsFollowTheReferenceFrame) {
     feed(addCollider(addShape(square(0.0), "ground"), "collider"), 0);
     MMatrix lifted;

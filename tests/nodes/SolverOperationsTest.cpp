@@ -336,6 +336,23 @@ TEST_F(TweakTest, RefusedTweaksStayOnTheMesh) {
     EXPECT_FALSE(unbuiltSolver().updateTweaks(cloth, outputPath));
 }
 
+// A disk that takes no more keeps the state file whole and the user's offsets on the mesh.
+TEST_F(TweakTest, AStateFileThatCannotBeWrittenKeepsTheOffsets) {
+    const std::string stored = bytesOf(std::vector<double>(48, 0.0));
+    writeBytes(stateFile(), stored);
+    tweak(2, {0, 1, 0});
+    const MPointArray before = solver().meshRecord.points;
+    {
+        const FileSizeLimit fullDisk(16);
+        EXPECT_FALSE(solver().updateTweaks(cloth, outputPath));
+    }
+    EXPECT_THAT(errors(), testing::Contains("solver : ApplyTweaks failed #8.\n"));
+    EXPECT_EQ(offsetOf(2), MVector(0, 1, 0));
+    EXPECT_EQ(solver().meshRecord.points, before);
+    EXPECT_EQ(readBytes(stateFile()), stored);
+    EXPECT_EQ(MAnimControl::currentTime().value(), 3.5) << "the time stays";
+}
+
 TEST_F(TweakTest, AClothOfAnotherTypeIsRefused) {
     loadGatheringNodeTypes();
     const MObject standIn = addGridCloth(2, 2, 1.0, 1, "standIn", kClothStandIn);
