@@ -1,11 +1,13 @@
 // The solver node's per-evaluation hand-over (settings, maps, materials and every gatherer) against one
 // time step of the same cloth, and a build against the solver's set-up alone, on sheets of 10k and 160k
-// vertices.
+// vertices; the collider gathering (update and rebuild, at the evaluated time and at another) on colliders
+// of 2k, 20k and 200k triangles against a step of the 10k sheet beside the 20k collider.
 #include "BenchSystems.h"
 #include "WaveGrid.h"
 
 #include "geometry/wfMeshData.h"
 #include "nodes/solver/wfSolver.h"
+#include "solver/ClothSolver.h"
 #include "solver/MeshGeometry.h"
 
 #include <maya/MDataBlock.h>
@@ -13,6 +15,7 @@
 #include <maya/MFnPlugin.h>
 #include <maya/MFnPluginData.h>
 #include <maya/MPlug.h>
+#include <maya/MTime.h>
 #include <maya/MTypes.h>
 
 #include <wfhost/HostControl.h>
@@ -190,5 +193,66 @@ void buildAgainstSetupMesh(benchmark::State& state) {
     state.counters["vertices"] = merged.vertexCount();
 }
 BENCHMARK(buildAgainstSetupMesh)->Apply(solverNodeArgs);
+
+// A wavy grid of 2 k^2 triangles wired straight into the solver's first collider element.
+void addGridCollider(const SheetScene& scene, int k) {
+    MFnDependencyNode fn;
+    const MObject shape = fn.create("mesh");
+    plugOf(shape, "inMesh").setValue(waveGrid(k));
+    wfhost::connectPlugs(plugOf(shape, "worldMesh").elementByLogicalIndex(0),
+                         plugOf(scene.solverNode, "collider").elementByLogicalIndex(0));
+}
+
+void gatheringArgs(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgsProduct({{32, 100, 316}, {0, 1}})
+        ->ArgNames({"k", "otherTime"})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// One gathering per iteration; with `rebuild`, the signature is forgotten first, as after a topology change.
+void gatherColliders(benchmark::State& state, bool rebuild) {
+    useThreads(8);
+    const SheetScene scene = sheetScene(99);
+    addGridCollider(scene, static_cast<int>(state.range(0)));
+    const MDGContext context = state.range(1) != 0 ? MDGContext(MTime(7.0)) : MDGContext::fsNormal;
+    scene.evaluate([&](StagedSolver& solver, MDataBlock&) { solver.gatherColliders(context); });
+    for (auto _ : state) {
+        scene.evaluate([&](StagedSolver& solver, MDataBlock&) {
+            if (rebuild) {
+                solver.colliderSignature.clear();
+            }
+            solver.gatherColliders(context);
+        });
+    }
+    state.counters["collider triangles"] = scene.solver().solverApi->clothSolver()->colliders.triangleCount;
+}
+
+void colliderUpdate(benchmark::State& state) {
+    gatherColliders(state, false);
+}
+BENCHMARK(colliderUpdate)->Apply(gatheringArgs);
+
+void colliderRebuild(benchmark::State& state) {
+    gatherColliders(state, true);
+}
+BENCHMARK(colliderRebuild)->Apply(gatheringArgs);
+
+// The step that an update's cost is measured against: the 10k sheet beside the 20k-triangle collider.
+void stepBesideCollider(benchmark::State& state) {
+    useThreads(8);
+    const SheetScene scene = sheetScene(99);
+    addGridCollider(scene, 100);
+    scene.evaluate([](StagedSolver& solver, MDataBlock& block) {
+        handOver(solver, block);
+        solver.gatherColliders(block.context());
+    });
+    StepStats stats;
+    for (auto _ : state) {
+        scene.solver().solverApi->advance(stats);
+    }
+    state.counters["cg iterations"] = stats.cgIterations;
+}
+BENCHMARK(stepBesideCollider)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

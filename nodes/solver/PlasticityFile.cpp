@@ -8,7 +8,7 @@
 #include <fstream>
 
 bool readPlasticAngles(const std::string& path, int count, std::vector<double>& angles) {
-    if (count <= 0) {
+    if (count < 0) {
         return false;
     }
     std::error_code error;

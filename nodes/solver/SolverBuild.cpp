@@ -142,9 +142,7 @@ SolverBuild wfSolver::build(MDataBlock& block) {
     subframeStates.assign(1, StateVector());
     solverApi->saveState(subframeStates.front());
     readAttributeMaps(context);
-    for (MIntArray& counts : colliderSignature) {
-        counts.clear();
-    }
+    colliderSignature.clear();
     return SolverBuild::kBuilt;
 }
 

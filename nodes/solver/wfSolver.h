@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nodes/cloth/ClothMeshRecord.h"
+#include "nodes/solver/ColliderTopology.h"
 #include "nodes/solver/SolverClothEntry.h"
 #include "nodes/solver/myInterrup.h"
 #include "solver/SolverInputs.h"
@@ -13,13 +14,23 @@
 #include <maya/MMatrix.h>
 #include <maya/MPointArray.h>
 #include <maya/MPxLocatorNode.h>
+#include <maya/MString.h>
 #include <maya/MTime.h>
 #include <maya/MTypeId.h>
 
 #include <memory>
 #include <vector>
 
+class MDagPath;
 class MDataBlock;
+
+// One counted collider as the collider set was last built from it.
+struct ColliderSignatureEntry {
+    MObject source;
+    ColliderTopology topology;
+
+    bool operator==(const ColliderSignatureEntry&) const = default;
+};
 
 // What createSolver did; the evaluation acts on each.
 enum class SolverBuild {
@@ -43,8 +54,13 @@ enum class SolverBuild {
 //   goals            gatherGoals              GoalGathering.cpp
 //   rest shapes      gatherRestShapes         RestShapeGathering.cpp
 //   springs          gatherSprings            SpringGathering.cpp
+//   colliders        gatherColliders          ColliderGathering.cpp (records: ColliderRecords.cpp)
+//   cloth relations  gatherClothCollisionRelations  ClothCollisionRelations.cpp
 //   supplied states  readClothState           ClothStateReading.cpp
 //   selection        collectSelectedVertices  SelectedVertices.cpp
+// The operations that scripts call between evaluations: TweakOperation.cpp (updateTweaks),
+// SolverStateOperations.cpp (clearVelocity, updateInitialPose), CollisionColourOperation.cpp
+// (updateCollisionColorMap), HysteresisOperations.cpp (saveHysteresis, openHysteresis).
 class wfSolver : public MPxLocatorNode {
 public:
     static const MTypeId id;
@@ -60,6 +76,19 @@ public:
     void gatherGoals(const MDGContext& context);
     void gatherRestShapes(const MDGContext& context);
     void gatherSprings(const MDGContext& context);
+    // Both relation tables and the collider set: rebuilt when the counted colliders' sources or topologies
+    // changed since the last rebuild, else their points, values and maps refreshed. The caller keeps the
+    // collider frame stamp.
+    void gatherColliders(const MDGContext& context);
+    void gatherClothCollisionRelations(const MDGContext& context);
+
+    // Operations of the node command.
+    bool updateTweaks(const MObject& cloth, const MDagPath& meshPath);
+    int clearVelocity();
+    bool updateCollisionColorMap();
+    bool saveHysteresis(const MObject& cloth, const MString& fileName);
+    bool openHysteresis(const MObject& cloth, const MString& fileName);
+    int updateInitialPose(const MObject& cloth, const MPointArray& points);
     // Appends one hard record holding, at their points of `meshRecord`, the listed vertices (`holdListed`)
     // or every vertex not listed.
     void addStateConstraint(const MIntArray& vertices, std::vector<ConstraintInput>& list,
@@ -96,8 +125,8 @@ public:
     bool localSimulation = false;
     MBoundingBox iconBox;
     MPointArray initialPoints;
-    // Polygon, edge and vertex counts per connected collider at the last collider build.
-    MIntArray colliderSignature[3];
+    // The counted colliders at the last rebuild of the collider set, in element order.
+    std::vector<ColliderSignatureEntry> colliderSignature;
     MIntArray suppliedVertices;
     MMatrix referenceMatrix;
     int clothCountAtBuild = 0;

@@ -134,4 +134,22 @@ TEST_F(MeshNodeTest, PathsExtendFromTheTransformToItsFirstShape) {
     EXPECT_FALSE(MDagPath::getAPathTo(wfhost::findNode("time1"), time)) << "not a DAG node";
 }
 
+// A pass-through modifier between a producer and a shape hands the mesh on as it is, and is told apart from
+// a mesh by its own kind.
+TEST_F(MeshNodeTest, PassThroughModifierHandsItsInputMeshOn) {
+    const MObject modifier = create("meshPassThrough", "modifier");
+    EXPECT_EQ(modifier.apiType(), MFn::kMeshPassThrough);
+    EXPECT_FALSE(modifier.hasFn(MFn::kMesh));
+    EXPECT_FALSE(modifier.hasFn(MFn::kDagNode)) << "a dependency node, not a shape";
+    const MObject shown = create("mesh", "shownShape");
+    ASSERT_TRUE(wfhost::connectPlugs(plug(shape, "outMesh"), plug(modifier, "input")));
+    ASSERT_TRUE(wfhost::connectPlugs(plug(modifier, "output"), plug(shown, "inMesh")));
+    MPoint point;
+    MFnMesh(shown).getPoint(2, point);
+    EXPECT_EQ(point, MPoint(1, 1, 0));
+    plug(shape, "pnts").elementByLogicalIndex(2).child(2).setValue(4.0);
+    MFnMesh(shown).getPoint(2, point);
+    EXPECT_EQ(point, MPoint(1, 1, 4)) << "a change upstream passes through";
+}
+
 } // namespace

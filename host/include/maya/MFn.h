@@ -52,6 +52,9 @@ public:
         kGeometryData,
         kManipulator3D,
         kDirectionManip,
+        // A dependency node that hands its input mesh on unchanged, as an intermediate step of a chain that
+        // ends in a shown mesh.
+        kMeshPassThrough,
         kLast
     };
 };

@@ -3,6 +3,7 @@
 #include "graph/TypeRegistry.h"
 #include "nodes/AnimCurveNode.h"
 #include "nodes/MeshNode.h"
+#include "nodes/MeshPassThroughNode.h"
 #include "nodes/NurbsCurveNode.h"
 #include "nodes/TimeNode.h"
 #include "nodes/TransformNode.h"
@@ -44,6 +45,8 @@ void registerBuiltInNodes(TypeRegistry& types) {
     registerBuiltIn<MeshNode>(types, "mesh", 0x15, MPxNode::kSurfaceShape, MFn::kMesh, MeshNode::initialize);
     registerBuiltIn<NurbsCurveNode>(types, "nurbsCurve", 0x16, MPxNode::kSurfaceShape, MFn::kNurbsCurve,
                                     NurbsCurveNode::initialize);
+    registerBuiltIn<MeshPassThroughNode>(types, "meshPassThrough", 0x17, MPxNode::kDependNode,
+                                         MFn::kMeshPassThrough, MeshPassThroughNode::initialize);
 }
 
 } // namespace wfhost

@@ -59,7 +59,8 @@ const char* MObject::apiTypeStr() const {
                                         "kMeshPolygonComponent",
                                         "kGeometryData",
                                         "kManipulator3D",
-                                        "kDirectionManip"};
+                                        "kDirectionManip",
+                                        "kMeshPassThrough"};
     static_assert(sizeof(names) / sizeof(names[0]) == MFn::kLast, "a name for every kind");
     const MFn::Type type = apiType();
     return type < MFn::kLast ? names[type] : "kLast";
