@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -129,6 +130,27 @@ TEST_F(FrameSteppingTest, DrawingShowsTheIconBesideTheClothsAndKeepsTheStacks) {
         EXPECT_TRUE(box.contains(anchor + MVector(0, 4 * unit, unit)));
         EXPECT_TRUE(box.contains(bounds.min()));
     }
+}
+
+TEST_F(FrameSteppingTest, ABakeOfTheSimulatedClothHoldsItsFrames) {
+    const MObject shape = create("mesh", "sheetMesh");
+    ASSERT_TRUE(wfhost::connectPlugs(plug(cloths[0], "outputMesh"), plug(shape, "inMesh")));
+    const std::string file = cache / "sheet.bake";
+    ASSERT_TRUE(run("wfBake -n sheetMesh -s 0 -e 4 -f \"" + file + "\""));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<double> baked(5 * 48);
+    ASSERT_TRUE(
+        in.read(reinterpret_cast<char*>(baked.data()), std::streamsize(baked.size() * sizeof(double))));
+    for (int frame = 0; frame <= 4; ++frame) {
+        std::ifstream stored(cache / ("sheet.000" + std::to_string(frame)), std::ios::binary);
+        std::vector<double> positions(48);
+        ASSERT_TRUE(
+            stored.read(reinterpret_cast<char*>(positions.data()), std::streamsize(48 * sizeof(double))));
+        EXPECT_EQ(std::vector<double>(baked.begin() + 48 * frame, baked.begin() + 48 * (frame + 1)),
+                  positions)
+            << frame;
+    }
+    EXPECT_LT(baked[4 * 48 + 1], baked[1]) << "the baked sheet falls";
 }
 
 } // namespace
