@@ -108,8 +108,17 @@ void wfSolver::readFrameNumbers(MDataBlock& block) {
     timeScale = block.inputValue(timeScaleAttribute).asInt();
     frameSamples = block.inputValue(frameSamplesAttribute).asInt();
     simpleSubsampling = block.inputValue(simpleSubsamplingAttribute).asBool();
-    startFrame = static_cast<int>(std::floor(startTime.value()));
-    const double sinceStart = currentTime.value() - startFrame;
+    // Times a scene can hold reach far beyond the frames an int counts: those are out of range.
+    constexpr double kFrameLimit = 1 << 30;
+    const double start = std::floor(startTime.value());
+    const double sinceStart = currentTime.value() - start;
+    if (std::abs(start) >= kFrameLimit || std::abs(sinceStart) >= kFrameLimit) {
+        startFrame = 0;
+        frameIndex = -1;
+        remainder = 0.0;
+        return;
+    }
+    startFrame = static_cast<int>(start);
     frameIndex = static_cast<int>(std::ceil(sinceStart));
     remainder = frameIndex - sinceStart;
 }

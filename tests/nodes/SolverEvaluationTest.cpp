@@ -79,8 +79,10 @@ TEST_F(SolverEvaluationTest, FramesCountFromTheStartFrame) {
         bool outOfRange;
     };
     addSheet(0, "sheet");
-    for (const Case& c : {Case{1, 3.25, 1, 3, 0.75, false}, Case{0, -1, 0, -1, 0.0, true},
-                          Case{5, 4.5, 5, 0, 0.5, true}, Case{5, 5, 5, 0, 0.0, false}}) {
+    for (const Case& c :
+         {Case{1, 3.25, 1, 3, 0.75, false}, Case{0, -1, 0, -1, 0.0, true}, Case{5, 4.5, 5, 0, 0.5, true},
+          Case{5, 5, 5, 0, 0.0, false}, Case{3e9, 5, 0, -1, 0.0, true}, Case{0, 3e9, 0, -1, 0.0, true},
+          Case{-3e9, 5, 0, -1, 0.0, true}}) {
         wfhost::clearMessages();
         ASSERT_TRUE(plug(solverNode, "startTime").setValue(MTime(c.start, MTime::uiUnit())));
         MAnimControl::setCurrentTime(MTime(c.current, MTime::uiUnit()));
@@ -176,6 +178,30 @@ TEST_F(SolverEvaluationTest, AFailedBuildHandsEveryClothNoStateAndAnswersNoField
     EXPECT_FALSE(solver().hasSolver());
     MObject value;
     EXPECT_FALSE(plug(solverNode, "fieldData").elementByLogicalIndex(0).getValue(value)) << "no solver";
+}
+
+// In local simulation every evaluation takes one step at the current time; a cloth simulated locally moves,
+// any other is held at the state it stored for the time.
+TEST_F(SolverEvaluationTest, LocalSimulationStepsEachEvaluationAndHoldsTheOtherCloths) {
+    const MObject cloth = addSheet(0, "sheet");
+    goTo(0);
+    ASSERT_TRUE(plug(solverNode, "localSimulation").setValue(true));
+    for (const bool clothLocal : {false, true}) {
+        ASSERT_TRUE(plug(cloth, "localSimulation").setValue(clothLocal));
+        const double before = lowestPoint();
+        for (int evaluation = 0; evaluation < 3; ++evaluation) {
+            MPlug mode = plug(solverNode, "panelMeshOutputMode");
+            ASSERT_TRUE(mode.setValue(mode.asInt() == 0 ? 3 : 0));
+            plug(solverNode, "outputMesh").asMObject();
+            EXPECT_EQ(delivered(0).stateCount, 1);
+        }
+        if (clothLocal) {
+            EXPECT_LT(lowestPoint(), before) << "the local cloth falls";
+        } else {
+            EXPECT_EQ(lowestPoint(), before) << "the stored cloth is held";
+        }
+    }
+    EXPECT_EQ(solver().solverApi->getCurrentFrame(), 0) << "the stored frame was taken back once";
 }
 
 TEST_F(SolverEvaluationTest, FieldDataIsAnsweredInTheScenesFrameAlsoWhenTheNodeIsOff) {
