@@ -67,13 +67,15 @@ std::optional<SceneOptions> parseSceneOptions(int argc, const char* const argv[]
             options.meshes.push_back(value);
         } else if (argument == "--out") {
             options.outputFolder = value;
-        } else if (argument == "--start" || argument == "--end") {
+        } else if (argument == "--start" || argument == "--end" || argument == "--interrupt-at") {
             const auto frame = parseFrame(value);
             if (!frame) {
                 error = argument + " needs a frame number, not " + value;
                 return std::nullopt;
             }
-            (argument == "--start" ? options.start : options.end) = *frame;
+            (argument == "--start" ? options.start
+             : argument == "--end" ? options.end
+                                   : options.interruptAt) = *frame;
         } else {
             error = "unknown option " + argument;
             return std::nullopt;

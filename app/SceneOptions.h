@@ -13,6 +13,7 @@
 //   --pull PLUG         a plug to evaluate and print at every frame ("node.attribute"); may be repeated
 //   --mesh PLUG         a mesh plug to evaluate and write as an OBJ file at every frame; may be repeated
 //   --out FOLDER        where the OBJ files go ("out" when not given)
+//   --interrupt-at FRAME  interrupts the first computation of that frame, as the user's interrupt key would
 //   --no-display        leaves the displayed meshes unevaluated when the time moves (by default the host
 //                       evaluates every displayed mesh shape at every frame, as a viewport redraws it)
 // Without --start the scene is evaluated once, at the time it was saved at.
@@ -21,6 +22,7 @@ struct SceneOptions {
     std::vector<std::string> pluginFolders;
     std::optional<double> start;
     std::optional<double> end;
+    std::optional<double> interruptAt;
     std::vector<std::string> pulls;
     std::vector<std::string> meshes;
     std::string outputFolder = "out";

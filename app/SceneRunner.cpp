@@ -16,6 +16,7 @@
 #include <wfhost/MessageLog.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -91,11 +92,41 @@ bool writeMeshes(const SceneOptions& options) {
     return true;
 }
 
+enum class FrameOutcome { kDone, kFailed, kInterrupted };
+
 // Moves the current time, which lets the host evaluate what it displays, then does everything the command
-// line asks for at that time.
-bool evaluateFrame(const MTime& time, const SceneOptions& options) {
+// line asks for at that time. An interrupted frame stops there: what it left is not the frame.
+FrameOutcome evaluateFrame(const MTime& time, const SceneOptions& options) {
+    const double frame = time.as(MTime::uiUnit());
+    const bool interruptHere = options.interruptAt && *options.interruptAt == frame;
+    if (interruptHere) {
+        wfhost::requestInterruptAt(1, 1);
+    }
     MAnimControl::setCurrentTime(time);
-    return pullAll(options.pulls) && writeMeshes(options);
+    if (interruptHere) {
+        wfhost::requestInterruptAt(0, 0);
+    }
+    if (wfhost::takeInterruptNotice()) {
+        std::printf("interrupted at frame %g\n", frame);
+        std::fflush(stdout);
+        return FrameOutcome::kInterrupted;
+    }
+    return pullAll(options.pulls) && writeMeshes(options) ? FrameOutcome::kDone : FrameOutcome::kFailed;
+}
+
+int exitStatus(FrameOutcome outcome) {
+    switch (outcome) {
+    case FrameOutcome::kDone:
+        return 0;
+    case FrameOutcome::kInterrupted:
+        return kInterruptedStatus;
+    default:
+        return 1;
+    }
+}
+
+extern "C" void interruptKey(int) {
+    wfhost::requestInterruptFromSignal();
 }
 
 } // namespace
@@ -111,14 +142,17 @@ int runScene(const SceneOptions& options) {
     if (!MFileIO::open(MString(options.scene.c_str()))) {
         return 1;
     }
+    std::signal(SIGINT, interruptKey);
     if (!options.start) {
-        return evaluateFrame(MAnimControl::currentTime(), options) ? 0 : 1;
+        return exitStatus(evaluateFrame(MAnimControl::currentTime(), options));
     }
     const double start = *options.start;
     const long frames = std::lround(std::floor(options.end.value_or(start) - start)) + 1;
     for (long i = 0; i < frames; ++i) {
-        if (!evaluateFrame(MTime(start + static_cast<double>(i), MTime::uiUnit()), options)) {
-            return 1;
+        const FrameOutcome outcome =
+            evaluateFrame(MTime(start + static_cast<double>(i), MTime::uiUnit()), options);
+        if (outcome != FrameOutcome::kDone) {
+            return exitStatus(outcome);
         }
     }
     return 0;

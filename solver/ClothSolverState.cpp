@@ -1,5 +1,6 @@
 // The dynamic state as it leaves and re-enters the solver, and the resets of a new pose or a resume.
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "solver/ClothSolver.h"
@@ -56,6 +57,9 @@ int ClothSolver::restoreState(const std::vector<double>& state) {
     std::copy(block(1), block(2), positionBuffers[previousBuffer].begin());
     std::copy(block(2), block(3), velocityBuffers[currentBuffer].begin());
     std::copy(block(3), block(4), velocityBuffers[previousBuffer].begin());
+    // The last position change is both the damping history and the next solve's warm start: a resumed
+    // state carries it as the step between its two positions.
+    std::transform(block(0), block(1), block(1), fullSolution.data(), std::minus<>());
     for (int v = 0; v < vertexCount; ++v) {
         if (neighbourLists[v].neighbours.empty()) {
             holdAtRest(v);

@@ -15,6 +15,20 @@ void resetScene() {
 void requestInterrupt() {
     HostState::get().interruptRequested = true;
 }
+void requestInterruptAt(int computation, int poll) {
+    HostState& state = HostState::get();
+    state.computationsBeforeInterrupt = computation >= 1 ? computation : -1;
+    state.pollsBeforeInterrupt = poll >= 1 ? poll : 1;
+}
+void requestInterruptFromSignal() {
+    HostState::signalledInterrupt = 1;
+}
+bool takeInterruptNotice() {
+    HostState& state = HostState::get();
+    const bool noticed = state.interruptNoticed;
+    state.interruptNoticed = false;
+    return noticed;
+}
 void setPlaying(bool playing) {
     HostState::get().playing = playing;
 }

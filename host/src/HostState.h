@@ -2,6 +2,8 @@
 
 #include <maya/MGlobal.h>
 
+#include <csignal>
+
 #include <wfhost/MessageLog.h>
 
 #include "eval/Evaluator.h"
@@ -29,6 +31,14 @@ public:
     bool playing = false;
     bool interruptRequested = false;
     int computations = 0;
+    // An interrupt scheduled by requestInterruptAt: the outermost computations still to begin before the
+    // one it fires in (0 once that one runs), and the polls of that one still to come.
+    int computationsBeforeInterrupt = -1;
+    int pollsBeforeInterrupt = 0;
+    // Set when a computation reported an interrupt request; taken by takeInterruptNotice.
+    bool interruptNoticed = false;
+    // Set by a signal handler (requestInterruptFromSignal), so nothing but a plain flag.
+    inline static volatile std::sig_atomic_t signalledInterrupt = 0;
     // The scene file that "file -save" writes; empty for an untitled scene.
     std::string sceneFile;
     // Above zero while a scene file is read: setAttr may then restore values that a user cannot set.

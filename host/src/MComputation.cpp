@@ -1,3 +1,5 @@
+// The host's interruptible computation: the user's interrupt request, or one a test or the command line
+// schedules, reaches the computation that polls for it.
 #include <maya/MComputation.h>
 
 #include "HostState.h"
@@ -12,11 +14,27 @@ void MComputation::beginComputation(bool, bool isInterruptable, bool) {
     }
     running_ = true;
     interruptible_ = isInterruptable;
-    ++wfhost::HostState::get().computations;
+    auto& state = wfhost::HostState::get();
+    if (state.computations++ == 0 && state.computationsBeforeInterrupt > 0) {
+        --state.computationsBeforeInterrupt;
+    }
 }
 
 bool MComputation::isInterruptRequested() {
-    return running_ && interruptible_ && wfhost::HostState::get().interruptRequested;
+    if (!running_ || !interruptible_) {
+        return false;
+    }
+    auto& state = wfhost::HostState::get();
+    if (wfhost::HostState::signalledInterrupt != 0) {
+        wfhost::HostState::signalledInterrupt = 0;
+        state.interruptRequested = true;
+    }
+    if (state.computationsBeforeInterrupt == 0 && --state.pollsBeforeInterrupt == 0) {
+        state.computationsBeforeInterrupt = -1;
+        state.interruptRequested = true;
+    }
+    state.interruptNoticed = state.interruptNoticed || state.interruptRequested;
+    return state.interruptRequested;
 }
 
 void MComputation::endComputation() {
@@ -27,5 +45,9 @@ void MComputation::endComputation() {
     auto& state = wfhost::HostState::get();
     if (--state.computations == 0) {
         state.interruptRequested = false;
+        // A schedule aimed at this computation that it never polled far enough does not carry over.
+        if (state.computationsBeforeInterrupt == 0) {
+            state.computationsBeforeInterrupt = -1;
+        }
     }
 }

@@ -1,6 +1,8 @@
 // The choice of the output mesh's arrays from a cloth's record and output options.
 #include "nodes/cloth/OutputMeshLayout.h"
 
+#include <maya/MGlobal.h>
+
 std::optional<OutputMeshLayout> outputMeshLayout(const ClothMeshRecord& record, int panelMeshOutputMode,
                                                  bool showInternalMesh) {
     const int triangleCount = static_cast<int>(record.triangleCounts.length());
@@ -35,6 +37,8 @@ std::optional<OutputMeshLayout> outputMeshLayout(const ClothMeshRecord& record, 
                             &record.u,      &record.v,     &record.polygonCounts,  &record.polygonVertices,
                             false,          true};
     if (panelMeshOutputMode == 1) {
+        // The panels count their own polygons: a host mesh merged after a pattern brings other counts.
+        layout.polygonCount = static_cast<int>(record.polygonCounts.length());
         layout.polygonCounts = &record.polygonCounts;
         layout.polygonConnects = &record.polygonVertices;
     } else if (panelMeshOutputMode == 2) {
@@ -54,4 +58,30 @@ void fillCompactPoints(ClothMeshRecord& record) {
             record.compactPoints[static_cast<unsigned>(compact)] = record.points[i];
         }
     }
+}
+
+MStatus createLayoutMesh(ClothMeshRecord& record, const std::optional<OutputMeshLayout>& layout,
+                         const MString& nodeName, MObject& meshData, MFnMesh& mesh) {
+    MStatus status(MS::kFailure);
+    if (layout) {
+        if (layout->compact) {
+            fillCompactPoints(record);
+        }
+        const int vertexCount = static_cast<int>(layout->points->length());
+        if (layout->u != nullptr) {
+            mesh.create(vertexCount, layout->polygonCount, *layout->points, *layout->polygonCounts,
+                        *layout->polygonConnects, *layout->u, *layout->v, meshData, &status);
+        } else {
+            mesh.create(vertexCount, layout->polygonCount, *layout->points, *layout->polygonCounts,
+                        *layout->polygonConnects, meshData, &status);
+        }
+    }
+    if (!status) {
+        MGlobal::displayError(nodeName + ": Error in creating mesh - " + status.errorString());
+        return status;
+    }
+    if (layout->uvCounts != nullptr) {
+        mesh.assignUVs(*layout->uvCounts, *layout->uvIds);
+    }
+    return status;
 }

@@ -3,6 +3,7 @@
 #include "nodes/cloth/ClothMeshRecord.h"
 
 #include <maya/MFloatArray.h>
+#include <maya/MFnMesh.h>
 #include <maya/MIntArray.h>
 #include <maya/MPointArray.h>
 
@@ -35,3 +36,9 @@ std::optional<OutputMeshLayout> outputMeshLayout(const ClothMeshRecord& record, 
 
 // Fills the compact points: each vertex on an edge goes to its compact number.
 void fillCompactPoints(ClothMeshRecord& record);
+
+// Makes the mesh of the layout into the mesh data object with `mesh` (its compact points filled first) and
+// assigns its UVs; the status of the creation. Without a layout, or when the mesh cannot be made, the error
+// "<nodeName>: Error in creating mesh - <reason>" is shown.
+MStatus createLayoutMesh(ClothMeshRecord& record, const std::optional<OutputMeshLayout>& layout,
+                         const MString& nodeName, MObject& meshData, MFnMesh& mesh);

@@ -38,27 +38,10 @@ MStatus wfCloth::buildOutputMesh(MObject& meshData, const MDGContext& context) {
     const bool showInternal = MPlug(node, showInternalMesh).asBool(context);
     const int option = MPlug(node, panelMeshOutputMode).asInt(context);
     const std::optional<OutputMeshLayout> layout = outputMeshLayout(meshRecord, option, showInternal);
-    MStatus status(MS::kFailure);
     MFnMesh mesh;
-    if (layout) {
-        if (layout->compact) {
-            fillCompactPoints(meshRecord);
-        }
-        const int vertexCount = static_cast<int>(layout->points->length());
-        if (layout->u != nullptr) {
-            mesh.create(vertexCount, layout->polygonCount, *layout->points, *layout->polygonCounts,
-                        *layout->polygonConnects, *layout->u, *layout->v, meshData, &status);
-        } else {
-            mesh.create(vertexCount, layout->polygonCount, *layout->points, *layout->polygonCounts,
-                        *layout->polygonConnects, meshData, &status);
-        }
-    }
+    const MStatus status = createLayoutMesh(meshRecord, layout, name(), meshData, mesh);
     if (!status) {
-        MGlobal::displayError(name() + ": Error in creating mesh - " + status.errorString());
         return status;
-    }
-    if (layout->uvCounts != nullptr) {
-        mesh.assignUVs(*layout->uvCounts, *layout->uvIds);
     }
     if (layout->strainColours && MPlug(node, showStrain).asBool(context)) {
         const MDoubleArray strain = MFnDoubleArrayData(MPlug(node, strainMap).asMObject(context)).array();

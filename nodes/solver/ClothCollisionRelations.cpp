@@ -37,7 +37,8 @@ void wfSolver::gatherClothCollisionRelations(const MDGContext& context) {
     for (const SolverClothEntry& entry : clothEntries) {
         switches.push_back({entry.intraClothCollision, entry.interClothCollision, entry.updated});
     }
-    // Gatherings at other times (the previous frame, sub-frames) leave held cloths free to collide.
-    const bool separateHeld = context.isNormal() && holdSupplied;
+    // Gatherings at other times (the previous frame) leave held cloths free to collide; the sub-frames of a
+    // partially supplied frame keep them apart, as they hold them.
+    const bool separateHeld = (context.isNormal() || holdAtSubframes) && holdSupplied;
     solverApi->setClothCollisionRelations(clothRelationTable(switches, links, separateHeld));
 }

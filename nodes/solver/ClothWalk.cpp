@@ -40,7 +40,7 @@ void forEachActiveCloth(const wfSolver& solver, const MDGContext& context,
         if (activePlug.isNull() || !activePlug.getValue(active, context) || !active) {
             continue;
         }
-        visit(ActiveCloth{cloth, solver.entryOf(cloth)});
+        visit(ActiveCloth{cloth, solver.entryOf(cloth), element.logicalIndex()});
     }
 }
 

@@ -15,6 +15,8 @@ struct ActiveCloth {
     MObject node;
     // Null for a cloth that was not merged at the last build.
     const SolverClothEntry* entry;
+    // The `inputCloth` element the cloth feeds: `currentState` and `fieldData` pair with it.
+    unsigned logicalIndex;
 };
 
 // The node at the source end of the plug's incoming connection, or a null object.

@@ -107,8 +107,8 @@ void wfSolver::gatherConstraints(const MDGContext& context) {
     if (partialResimulation) {
         holdUnselected(context, list);
     }
-    // The supplied cloths are held where their stored states put them.
-    if (context.isNormal() && holdSupplied && suppliedVertices.length() != 0) {
+    // The supplied cloths are held where their stored states put them at the gathering's time.
+    if ((context.isNormal() || holdAtSubframes) && holdSupplied && suppliedVertices.length() != 0) {
         readClothState(context);
         meshRecord.setPointsFromSequence(subframeStates, 0.0);
         addStateConstraint(suppliedVertices, list, true);

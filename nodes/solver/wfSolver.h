@@ -61,6 +61,7 @@ enum class SolverBuild {
 // The operations that scripts call between evaluations: TweakOperation.cpp (updateTweaks),
 // SolverStateOperations.cpp (clearVelocity, updateInitialPose), CollisionColourOperation.cpp
 // (updateCollisionColorMap), HysteresisOperations.cpp (saveHysteresis, openHysteresis).
+// The evaluation that drives them opens SolverEvaluation.cpp with its own map.
 class wfSolver : public MPxLocatorNode {
 public:
     static const MTypeId id;
@@ -99,6 +100,30 @@ public:
     // Appends the merged indices of the vertices selected on every active cloth's mesh; the list's length.
     int collectSelectedVertices(MIntArray& vertices) const;
 
+    // The evaluation: frames, stepping, outputs (SolverEvaluation.cpp, FrameLogic.cpp, FrameStepping.cpp,
+    // LocalSimulation.cpp, SolverOutputs.cpp, FieldData.cpp).
+    MStatus compute(const MPlug& plug, MDataBlock& block) override;
+    // 1 a frame was simulated, 0 a state shown without simulating, -1 nothing shown (out of range, frames
+    // skipped, or the frame's step was interrupted).
+    int advanceToFrame(const MDGContext& context);
+    // False when the user interrupted the frame.
+    bool simulateOneFrame();
+    // Each true when the step was interrupted; `states` becomes `subframeStates` either way.
+    bool simulateSingleSample(StepStats& stats, StateSequence& states);
+    bool simulateSubframes(StepStats& stats, StateSequence& states);
+    bool simulateSimpleSubsampling(StepStats& stats, StateSequence& states);
+    void pullInputs() const;
+    void stepLocalSimulation(StepStats& stats);
+    MStatus buildOutputMesh(MObject& meshData, const MDGContext& context);
+    MStatus writeCurrentState(MDataBlock& block);
+    MStatus writeStrainMaps(MDataBlock& block);
+    MStatus computeFieldData(MDataBlock& block);
+    // Drawing and bounds (SolverDrawing.cpp).
+    void draw(M3dView& view, const MDagPath& path, M3dView::DisplayStyle style,
+              M3dView::DisplayStatus status) override;
+    bool isBounded() const override { return true; }
+    MBoundingBox boundingBox() const override;
+
     // The entry of the cloth node, or null for a cloth that was not merged at the last build.
     const SolverClothEntry* entryOf(const MObject& clothNode) const;
     SolverClothEntry* entryOf(const MObject& clothNode);
@@ -131,6 +156,9 @@ public:
     MMatrix referenceMatrix;
     int clothCountAtBuild = 0;
     bool steppingLocally = false;
+    // Set while a partially supplied frame is stepped in true sub-frames: the supplied cloths are then held
+    // at the sub-frames' own times too.
+    bool holdAtSubframes = false;
 
     static MObject active;
     static MObject cgAccuracy;
@@ -188,6 +216,17 @@ public:
     static MObject forceUpdate;
 
 private:
+    // The evaluation's stages (SolverEvaluation.cpp, FrameLogic.cpp, FrameStepping.cpp).
+    void readFrameNumbers(MDataBlock& block);
+    // The context at which frame k is gathered: the normal one for the evaluated frame.
+    MDGContext frameContext(int k) const;
+    MDGContext gatheringContext(int k) const;
+    bool reachPreviousFrame();
+    void initializeFrameZero();
+    void stepLocally(MDataBlock& block);
+    void writeNoStates(MDataBlock& block);
+    void printStatistics(int frame, const StepStats& stats, double wallSeconds) const;
+
     bool buildNeeded(MDataBlock& block);
     SolverBuild build(MDataBlock& block);
     void loadHysteresisFiles(const MDGContext& context);

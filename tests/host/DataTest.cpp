@@ -256,3 +256,17 @@ TEST_F(DataTest, NumericCompoundsAndMatricesReadAndWriteAsDataObjects) {
 }
 
 } // namespace
+
+TEST(ArrayDataTest, ArrayDataTakesOverAnArrayItIsHandedAndCopiesOneItIsLent) {
+    MDoubleArray lent(4, 2.5);
+    MFnDoubleArrayData fn;
+    const MObject copied = fn.create(lent);
+    EXPECT_NE(&(*wfhost::arrayOfData<MDoubleArray>(copied))[0], &lent[0]);
+    EXPECT_EQ(lent.length(), 4u);
+    MDoubleArray handed(4, 1.5);
+    const double* buffer = &handed[0];
+    const MObject taken = fn.create(std::move(handed));
+    EXPECT_EQ(&(*wfhost::arrayOfData<MDoubleArray>(taken))[0], buffer) << "no copy";
+    EXPECT_EQ(MFnDoubleArrayData(taken).array(), MDoubleArray(4, 1.5));
+    EXPECT_EQ(MFnDoubleArrayData(copied).array(), MDoubleArray(4, 2.5));
+}

@@ -178,6 +178,10 @@ TEST_F(ClothServicesTest, FindSolverAnswersOnlyTheSolverNodeType) {
     ASSERT_TRUE(run("disconnectAttr clothShape.inputGeomChangeNotify outputShape.visibility"));
     ASSERT_TRUE(run("connectAttr clothShape.inputGeomChangeNotify solverShape.inputCloth[0]"));
     EXPECT_EQ(cloth().findSolver(), nullptr) << "a stand-in of another type id";
+    const MObject realSolver = create("wfSolverShape", "realSolver");
+    ASSERT_TRUE(run("disconnectAttr clothShape.inputGeomChangeNotify solverShape.inputCloth[0]"));
+    ASSERT_TRUE(run("connectAttr clothShape.inputGeomChangeNotify realSolver.inputCloth[0]"));
+    EXPECT_EQ(cloth().findSolver(), MFnDependencyNode(realSolver).userNode());
 }
 
 TEST_F(ClothServicesTest, SelectedVerticesComeFromTheFirstMeshThisClothDrives) {

@@ -22,6 +22,8 @@ MStatus uninitializeType(MObject plugin) {
     return MFnPlugin(plugin).deregisterNode(0x7F032);
 }
 
+} // namespace
+
 MObject gridMesh(int columns, int rows, double spacing) {
     std::vector<MPoint> points;
     for (int r = 0; r < rows; ++r) {
@@ -48,15 +50,14 @@ MObject gridMesh(int columns, int rows, double spacing) {
     return data;
 }
 
-} // namespace
-
 MStatus SolverProbe::compute(const MPlug& plug, MDataBlock& block) {
+    if (!stage) {
+        return wfSolver::compute(plug, block);
+    }
     if (plug != outputMesh) {
         return MS::kUnknownParameter;
     }
-    if (stage) {
-        stage(*this, block);
-    }
+    stage(*this, block);
     block.setClean(plug);
     return MS::kSuccess;
 }

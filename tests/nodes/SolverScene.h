@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-// The solver node type as this test program compiled it, registered under a name of its own: its
-// evaluation of the combined mesh runs whatever stage the test hands it, so that each stage is driven
-// through a real data block at the host's own evaluation.
+// The solver node type as this test program compiled it, registered under a name of its own: while a test
+// hands it a stage, its evaluation of the combined mesh runs just that stage, so that each stage is driven
+// through a real data block at the host's own evaluation; without one it evaluates as the node does.
 class SolverProbe : public wfSolver {
 public:
     MStatus compute(const MPlug& plug, MDataBlock& block) override;
@@ -20,6 +20,9 @@ public:
 };
 
 inline constexpr const char* kSolverType = "solverUnderTest";
+
+// Mesh data of a grid of columns x rows vertices spaced `spacing` apart in the x-z plane, in quads.
+MObject gridMesh(int columns, int rows, double spacing);
 
 // Loads the probe type once per program.
 void loadSolverNodeType();

@@ -128,3 +128,32 @@ TEST_F(StateTest, StrainMeasureOfRestAndOfRubber) {
         EXPECT_NEAR(solver.strain[v], 0.04 * solver.vertexTriangles[v].size(), 1e-12) << "vertex " << v;
     }
 }
+
+TEST(StateResumeTest, AResumedStateKeepsTheDampingHistoryOfItsLastStep) {
+    MaterialInput material = fallingMaterial();
+    material.viscousDamp = 50.0;
+    const auto run = [&](bool resume) {
+        ClothSolver solver;
+        StepStats stats;
+        EXPECT_TRUE(prepareCloth(solver, mergedSheet(4, 3), material, {.cgTolerance = 1e-12}));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(solver.Advance(stats), 1);
+        }
+        if (resume) {
+            std::vector<double> state;
+            solver.saveState(state);
+            solver.clearDynamics();
+            EXPECT_EQ(solver.restoreState(state), 1);
+        }
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(solver.Advance(stats), 1);
+        }
+        return solver.positionBuffers[solver.currentBuffer];
+    };
+    const std::vector<double> straight = run(false);
+    const std::vector<double> resumed = run(true);
+    ASSERT_EQ(straight.size(), resumed.size());
+    for (std::size_t i = 0; i < straight.size(); ++i) {
+        EXPECT_NEAR(resumed[i], straight[i], 1e-9) << i;
+    }
+}

@@ -6,11 +6,12 @@
 #include <maya/MVectorArray.h>
 
 #include <type_traits>
+#include <utility>
 
 namespace wfhost {
-// The array held by an array data object of the kind, or null; and a new object holding a copy of `values`.
+// The array held by an array data object of the kind, or null; and a new object holding `values`.
 template <typename Array> Array* arrayOfData(const MObject& data);
-template <typename Array> MObject newArrayData(const Array& values);
+template <typename Array> MObject newArrayData(Array values);
 } // namespace wfhost
 
 // The shared shape of the array data function sets (MFnIntArrayData, MFnDoubleArrayData and
@@ -28,8 +29,10 @@ public:
     MFn::Type type() const override { return kind; }
 
     // A new data object holding a copy of `values`; the function set attaches to it.
-    MObject create(const Array& values, MStatus* status = nullptr) {
-        object_ = wfhost::newArrayData(values);
+    MObject create(const Array& values, MStatus* status = nullptr) { return create(Array(values), status); }
+    // As above, taking the array over instead of copying it.
+    MObject create(Array&& values, MStatus* status = nullptr) {
+        object_ = wfhost::newArrayData(std::move(values));
         report(status, true);
         return object_;
     }

@@ -13,6 +13,15 @@ namespace wfhost {
 void resetScene();
 // Requests an interrupt of the running or next interruptible computation.
 void requestInterrupt();
+// Schedules an interrupt request that fires at the `poll`-th interrupt poll of the `computation`-th
+// outermost interruptible computation to begin from now (both counted from 1); replaces an earlier schedule.
+// A computation below 1 cancels the schedule.
+void requestInterruptAt(int computation, int poll);
+// As requestInterrupt, safe to call from a signal handler: the request is taken at the next poll.
+void requestInterruptFromSignal();
+// Whether a computation has been interrupted since the last call: some computation polled and found the
+// request. Clears the notice.
+bool takeInterruptNotice();
 // Starts or stops playback as MAnimControl::isPlaying reports it.
 void setPlaying(bool playing);
 void setMayaState(MGlobal::MMayaState state);

@@ -132,15 +132,15 @@ template <typename Array> Array* arrayOfData(const MObject& data) {
     return object != nullptr ? &object->values : nullptr;
 }
 
-template <typename Array> MObject newArrayData(const Array& values) {
-    return MObject(std::make_shared<ArrayDataObject<Array>>(values));
+template <typename Array> MObject newArrayData(Array values) {
+    return MObject(std::make_shared<ArrayDataObject<Array>>(std::move(values)));
 }
 
 template MIntArray* arrayOfData<MIntArray>(const MObject&);
 template MDoubleArray* arrayOfData<MDoubleArray>(const MObject&);
 template MVectorArray* arrayOfData<MVectorArray>(const MObject&);
-template MObject newArrayData<MIntArray>(const MIntArray&);
-template MObject newArrayData<MDoubleArray>(const MDoubleArray&);
-template MObject newArrayData<MVectorArray>(const MVectorArray&);
+template MObject newArrayData<MIntArray>(MIntArray);
+template MObject newArrayData<MDoubleArray>(MDoubleArray);
+template MObject newArrayData<MVectorArray>(MVectorArray);
 
 } // namespace wfhost

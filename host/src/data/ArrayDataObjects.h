@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <maya/MDoubleArray.h>
 #include <maya/MIntArray.h>
 #include <maya/MVectorArray.h>
@@ -13,7 +15,7 @@ namespace wfhost {
 template <typename Array> class ArrayDataObject : public DataObject {
 public:
     ArrayDataObject() = default;
-    explicit ArrayDataObject(const Array& initial) : values(initial) {}
+    explicit ArrayDataObject(Array initial) : values(std::move(initial)) {}
 
     MFn::Type apiType() const override;
     std::string sceneTypeName() const override;
