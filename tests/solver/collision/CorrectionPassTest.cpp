@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,25 @@ TEST_F(PassFixture, AVertexThatCrossesAnUnmovedTriangleOnALaterPassIsCaught) {
     solver.handler.involved[3] = 1;
     EXPECT_EQ(solver.handler.ApplyImpulse(1), 1);
     EXPECT_GT(endOf(3).z, endOf(0).z);
+}
+
+TEST_F(PassFixture, AnEndPositionThatIsNotANumberSpreadsToNoOtherVertex) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
+        SetUp();
+        end[11] = -0.1;
+        end[12] = bad; // vertex 4's x
+        for (int pass = 0; pass < 3; ++pass) {
+            solver.handler.ApplyImpulse(pass);
+        }
+        solver.handler.ApplySolidImpulse(3);
+        solver.handler.FailSafeProcedure(0);
+        for (std::size_t k = 0; k < end.size(); ++k) {
+            if (k != 12) {
+                EXPECT_TRUE(std::isfinite(end[k])) << bad << " coordinate " << k;
+            }
+        }
+    }
 }
 
 // A small collider quad facing +z under vertex 0 of triangle A; the handler's sharp features off, so that
