@@ -1,10 +1,14 @@
+// The sample scenes: a sheet swinging from two corners, or draped over a sphere.
 #include "app/SampleSheetDemo.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/ObjWriter.h"
 #include "app/SampleCloth.h"
+#include "app/SampleColliders.h"
 #include "app/SheetMesh.h"
 #include "solver/wfSolverAPI.h"
 
@@ -12,12 +16,49 @@ namespace {
 
 constexpr double kFramesPerSecond = 24.0;
 
+// The drape: a 2 m sheet 1.5 m above the centre of a sphere of radius 0.6 under its middle.
+constexpr double kDrapeSheetSize = 2.0;
+constexpr double kDrapeHeight = 1.5;
+constexpr double kSphereRadius = 0.6;
+constexpr int kSphereSegments = 32;
+constexpr int kSphereRings = 16;
+
+std::string outputPath(const SampleSheetOptions& options, const char* name) {
+    return (std::filesystem::path(options.outputFolder) / name).string();
+}
+
+bool writeCollider(const std::string& path, const ColliderInput& collider) {
+    const std::vector<int> faceSizes(collider.triangles.size() / 3, 3);
+    return writeObj(path, collider.points.data(), static_cast<int>(collider.points.size() / 3), faceSizes,
+                    collider.triangles);
+}
+
+// Sets up the sphere and both collision switches; false when its OBJ cannot be written.
+bool prepareDrape(wfSolverAPI& solver, SolverParameters& settings, const SampleSheetOptions& options) {
+    const double centre[3] = {0.5 * kDrapeSheetSize, 0.0, 0.5 * kDrapeSheetSize};
+    const ColliderInput sphere = sphereCollider(centre, kSphereRadius, kSphereSegments, kSphereRings);
+    settings.selfCollision = true;
+    settings.solidCollision = true;
+    solver.setParameters(settings);
+    solver.setColliders({sphere});
+    const std::string path = outputPath(options, "sphere.obj");
+    if (!writeCollider(path, sphere)) {
+        std::fprintf(stderr, "Weftrix : cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int runSampleSheet(const SampleSheetOptions& options) {
     SheetSpec spec;
     spec.columns = spec.rows = options.resolution;
     spec.height = 1.0;
+    if (options.drapeOverSphere) {
+        spec.width = spec.depth = kDrapeSheetSize;
+        spec.height = kDrapeHeight;
+    }
     MeshGeometry merged;
     merged.append(makeSheetMesh(spec), 0);
 
@@ -36,10 +77,13 @@ int runSampleSheet(const SampleSheetOptions& options) {
         std::fprintf(stderr, "Weftrix : the sample material was refused\n");
         return 1;
     }
-    solver.setConstraints({pinFirstRowCorners(merged, options.resolution)});
-
     std::error_code error;
     std::filesystem::create_directories(options.outputFolder, error);
+    if (!options.drapeOverSphere) {
+        solver.setConstraints({pinFirstRowCorners(merged, options.resolution)});
+    } else if (!prepareDrape(solver, settings, options)) {
+        return 1;
+    }
     std::printf("sample sheet: %d vertices, %d triangles, %d frames of %d steps\n", merged.vertexCount(),
                 merged.triangleCount(), options.frames, options.stepsPerFrame);
     for (int frame = 1; frame <= options.frames; ++frame) {
@@ -51,14 +95,16 @@ int runSampleSheet(const SampleSheetOptions& options) {
         }
         char name[32];
         std::snprintf(name, sizeof name, "sheet.%04d.obj", frame);
-        const std::string path = (std::filesystem::path(options.outputFolder) / name).string();
+        const std::string path = outputPath(options, name);
         if (!writeObj(path, solver.getPositions(), merged.vertexCount(), merged.polygonCounts,
                       merged.polygonVertices)) {
             std::fprintf(stderr, "Weftrix : cannot write %s\n", path.c_str());
             return 1;
         }
-        std::printf("frame %4d: %4d CG iterations, %8.2f ms\n", frame, frameStats.cgIterations,
-                    1000.0 * frameStats.totalSeconds);
+        std::printf(
+            "frame %4d: %4d CG iterations, %3d collision passes, %3d fail-safe iterations, %8.2f ms\n", frame,
+            frameStats.cgIterations, frameStats.correctionPasses, frameStats.failSafeIterations,
+            1000.0 * frameStats.totalSeconds);
     }
     std::printf("wrote %d frames to %s\n", options.frames, options.outputFolder.c_str());
     return 0;

@@ -6,13 +6,15 @@
 namespace {
 
 constexpr const char* kNoDisplay = "--no-display";
+// The sample's switch, so that a sample's command line is never taken for a scene's.
+constexpr const char* kSphereSample = "--sphere";
 
 bool isOption(const char* argument) {
     return std::strncmp(argument, "--", 2) == 0;
 }
 
 bool takesValue(const char* option) {
-    return std::strcmp(option, kNoDisplay) != 0;
+    return std::strcmp(option, kNoDisplay) != 0 && std::strcmp(option, kSphereSample) != 0;
 }
 
 std::optional<double> parseFrame(const std::string& text) {

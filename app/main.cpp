@@ -11,7 +11,8 @@
 namespace {
 
 void printUsage() {
-    std::printf("usage: weftrix [--frames N] [--steps-per-frame N] [--resolution N] [--out FOLDER]\n");
+    std::printf(
+        "usage: weftrix [--frames N] [--steps-per-frame N] [--resolution N] [--sphere] [--out FOLDER]\n");
 }
 
 bool parsePositive(const char* text, int& value) {
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     SampleSheetOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--sphere") {
+            options.drapeOverSphere = true;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool valid = value != nullptr;
         if (valid && flag == "--frames") {

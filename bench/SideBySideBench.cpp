@@ -1,9 +1,7 @@
 // The scene measured side by side with Blender's cloth (bench/side_by_side runs both): a 2 m sheet of
 // N x N vertices pinned at two adjacent corners, 24 frames per second in 5 sub-steps, no collision, driven
-// through the facade. The material matches the peer's settings (quality 5, mass 0.3, tension and
-// compression 15, shear 5, bending 0.5): the peer works in frames with gravity scaled to 5.65 m/s^2 at 24
-// fps, so its stiffnesses are ours divided by K = 9.8 / 5.65. One repetition is 24 frames of the swing from
-// rest; the figure is the wall time per frame.
+// through the facade, with the peer's material (PeerMaterial.h). One repetition is 24 frames of the swing
+// from rest; the figure is the wall time per frame.
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +9,7 @@
 
 #include "app/SampleCloth.h"
 #include "app/SheetMesh.h"
+#include "bench/PeerMaterial.h"
 #include "solver/wfSolverAPI.h"
 
 namespace {
@@ -19,21 +18,6 @@ constexpr int kFramesPerSecond = 24;
 constexpr int kSubSteps = 5;
 constexpr int kFrames = 24;
 constexpr double kSheetSize = 2.0;
-constexpr double kGravity = 9.8;
-constexpr double kPeerGravity = 5.65;
-
-MaterialInput peerMaterial(double edgeLength) {
-    const double scale = kGravity / kPeerGravity;
-    MaterialInput material;
-    material.density = 0.3 / (edgeLength * edgeLength);
-    material.stretch = material.compression = scale * 17.5 * 576.0 / edgeLength;
-    material.shear = 0.286;
-    material.stretchDamp = 120.0;
-    material.viscousDamp = 0.24;
-    material.bend = scale * 14.4 * edgeLength / 12.0;
-    material.gravity[1] = -kGravity;
-    return material;
-}
 
 std::unique_ptr<wfSolverAPI> hangingSheet(int side) {
     SheetSpec spec;

@@ -477,7 +477,7 @@ private:
     void integrate();
     void updateVelocities();
     // The correction passes and the impact zones; false when interrupted.
-    bool correctCollisions();
+    bool correctCollisions(StepStats& stats);
 
     // Terms of EvalA.
     void clearAssembly();

@@ -108,7 +108,7 @@ void ClothSolver::updateVelocities() {
     }
 }
 
-bool ClothSolver::correctCollisions() {
+bool ClothSolver::correctCollisions(StepStats& stats) {
     const bool selfPasses = parameters.selfCollision && parameters.selfContinuous;
     if (!selfPasses && !parameters.solidCollision) {
         return true;
@@ -118,11 +118,17 @@ bool ClothSolver::correctCollisions() {
     const CorrectionPassOutcome passes = runCorrectionPasses(
         [&](int pass) { return selfPasses ? handler.ApplyImpulse(pass) : handler.ApplySolidImpulse(pass); },
         [&] { handler.lateResponse = 1; }, poll);
+    stats.correctionPasses = passes.passCount;
     if (passes.interrupted) {
         return false;
     }
     if (selfPasses && passes.unresolved) {
-        return runFailSafe([&](int iteration) { return handler.FailSafeProcedure(iteration); }, poll);
+        return runFailSafe(
+            [&](int iteration) {
+                stats.failSafeIterations = iteration + 1;
+                return handler.FailSafeProcedure(iteration);
+            },
+            poll);
     }
     return true;
 }
@@ -183,7 +189,9 @@ int ClothSolver::Advance(StepStats& stats) {
         handler.sharpFeature = parameters.sharpFeature;
         handler.setPositions(positionBuffers[currentBuffer].data(), positionBuffers[nextBuffer].data());
     }
-    if (!correctCollisions()) {
+    stats.correctionPasses = 0;
+    stats.failSafeIterations = 0;
+    if (!correctCollisions(stats)) {
         return 0;
     }
     // With the collider switch off, no contact is found, and none of an earlier step is kept for the

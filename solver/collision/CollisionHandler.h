@@ -7,6 +7,7 @@
 #include "solver/Array.h"
 #include "solver/collision/Aabb.h"
 #include "solver/collision/CollisionRecords.h"
+#include "solver/collision/ContinuousCollision.h"
 #include "solver/collision/UniformGrid.h"
 
 class ClothSolver;
@@ -47,9 +48,30 @@ public:
         endPositions = end;
     }
 
-    int ApplyImpulse(int /*pass*/) { return 0; }
-    int ApplySolidImpulse(int /*pass*/) { return 0; }
-    int FailSafeProcedure(int /*iteration*/) { return 0; }
+    // One correction pass over the step's motion, cloth against itself and colliders or against colliders
+    // only; returns the collisions found. Pass 0 builds the grid the later passes of the step reuse.
+    int ApplyImpulse(int pass);
+    int ApplySolidImpulse(int pass);
+    // One iteration of impact zones over the vertices involved so far: returns the hits that involved a
+    // new vertex (every hit on iteration 0), or 0 once the zones repeat.
+    int FailSafeProcedure(int iteration);
+    // Groups the vertices linked by fail-safe hits into zones and moves each zone not moved before rigidly.
+    void buildImpactZones();
+    void moveZoneRigidly(const std::vector<int>& zone);
+
+    // The continuous tests over the whole step (first element, second element, as their names read).
+    ContinuousContact ccdVertexColliderTriangle(int c, int v) const;
+    ContinuousContact ccdEdgeColliderEdge(int e, int u) const;
+    ContinuousContact ccdSelfVertexTriangle(int t, int v) const;
+    ContinuousContact ccdColliderVertexTriangle(int t, int c) const;
+    ContinuousContact ccdSelfEdgeEdge(int e, int f) const;
+    // The responses to a hit of the test of the same elements; the collider responses return whether they
+    // corrected (and so counted) the hit.
+    bool impulseVertexColliderTriangle(int c, int v, const ContinuousContact& hit);
+    bool impulseEdgeColliderEdge(int e, int u, const ContinuousContact& hit);
+    bool impulseColliderVertexTriangle(int t, int c, const ContinuousContact& hit);
+    void impulseSelfVertexTriangle(int t, int v, const ContinuousContact& hit);
+    void impulseSelfEdgeEdge(int e, int f, const ContinuousContact& hit);
     // Rebuilds the contact lists of every cloth vertex, and with sharpFeature of every triangle and edge,
     // at the end positions; raises the vertices' priority maxima. Nothing without a collider set.
     void ApplyConstraint();
@@ -114,8 +136,9 @@ public:
     // Per element of the loop that runs, the partners already examined.
     std::unique_ptr<IntList[]> testedLists;
     std::unique_ptr<IntList[]> adjacencyLists;
-    IntList previousZoneSizes;
-    IntList zoneSizes;
+    // The zones of the last and the previous fail-safe iteration, members ascending, zones by lowest member.
+    std::vector<std::vector<int>> zones;
+    std::vector<std::vector<int>> previousZones;
     int collisionCount = 0;
     bool sharpFeature = true;
     double meanDisplacement[3] = {0.0, 0.0, 0.0};
@@ -130,6 +153,36 @@ public:
     std::vector<double> edgePriorityMax;
 
 private:
+    // Stages of the correction passes.
+    int runPass(int pass, bool withSelf);
+    void takeDisplacements();
+    void clearCorrections(bool withSelf);
+    bool solidPhasesRun() const;
+    void markInvolvedBuckets();
+    bool triangleVisits(int t) const;
+    int selfVertexTrianglePhase();
+    int vertexColliderTrianglePhase(int chunk);
+    void colliderVertexTrianglePhase();
+    int selfEdgeEdgePhase();
+    void edgeColliderEdgePhase();
+    void gatherSelfCorrections();
+    void moveVertices(bool withSelf);
+    void emptyTestedLists(int count);
+    // The cell routines: the candidates of one bucket against one cloth element; the self routines return
+    // their hits.
+    int selfVertexTriangleInCell(int bucket, int t);
+    int selfEdgeEdgeInCell(int bucket, int e);
+    void colliderVertexTriangleInCell(int bucket, int t);
+    int vertexColliderTrianglesInCell(int bucket, int v);
+    void edgeColliderEdgesInCell(int bucket, int e);
+    // Fail-safe mode: links the four vertices of a hit and marks them involved.
+    void recordZoneHit(const int (&vertices)[4]);
+    // A cloth point or a collider point moving over the step.
+    MovingPoint clothPoint(int v) const;
+    MovingPoint colliderPoint(int c) const;
+    // Adds a collider correction to a cloth vertex's solid sums, under the collider priority rule.
+    void addSolidCorrection(int v, double priority, const Vector3& correction);
+
     // Stages of ApplyConstraint.
     void findVertexContacts();
     void findEdgeCrossings();
@@ -171,6 +224,9 @@ private:
     // reached a shared vertex first; the raises are merged after the loop.
     std::vector<double> triangleRaise;
     std::vector<double> edgeRaise;
+    // On a later pass, the buckets that hold a vertex moved by the previous pass: a triangle that did not
+    // move is tested again when one of its cells holds such a vertex.
+    std::vector<std::uint8_t> involvedBuckets;
     // The form of the boxes the grid was last built for: inflated boxes hold the elements' own geometry,
     // so collider triangles and edges enter only the cells they pass through.
     BoxForm gridForm = BoxForm::Inflated;

@@ -96,6 +96,7 @@ SegmentSegmentContact closestParallelSegments(const SegmentPair& segments, doubl
     SegmentSegmentContact contact;
     contact.distance = std::abs(dot(p, n));
     contact.threshold = h;
+    contact.normal = n;
     if (!(contact.distance <= h)) {
         return contact;
     }

@@ -38,6 +38,8 @@ struct SegmentSegmentContact {
     double weightP[2] = {0.5, 0.5};
     double weightQ[2] = {0.5, 0.5};
     double threshold = 0.0;
+    // Parallel segments only: the unit normal from Q's line to P's, zero when the lines coincide.
+    Vector3 normal;
     bool hit = false;
 };
 // Thresholds a at q0 and b at q1. Parallel or degenerate segments go to closestParallelSegments with the

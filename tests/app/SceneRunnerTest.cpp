@@ -177,3 +177,17 @@ TEST_F(SceneRunnerTest, EveryClothOnTheDriverWritesEachFrameThatTheDisplayShows)
     EXPECT_THAT(outcome.output, HasSubstr("driver: frame 2\nclothB: frame 2\nframe 2: wrote "));
     EXPECT_THAT(outcome.output, ::testing::Not(HasSubstr("clothA")));
 }
+
+namespace {
+
+TEST_F(SceneRunnerTest, TheSampleSheetDrapesOverASphereWithItsSwitchAnywhereOnTheLine) {
+    for (const char* arguments : {"--sphere --frames 2 --resolution 6", "--frames 2 --sphere --resolution 6"}) {
+        const Outcome outcome = runWeftrix(std::string(arguments) + " --out " + folder_.string());
+        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        EXPECT_THAT(outcome.output, HasSubstr("collision passes"));
+        EXPECT_TRUE(std::filesystem::exists(folder_ / "sphere.obj"));
+        EXPECT_TRUE(std::filesystem::exists(folder_ / "sheet.0002.obj"));
+    }
+}
+
+} // namespace

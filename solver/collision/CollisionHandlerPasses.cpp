@@ -1,0 +1,287 @@
+// The correction passes: the straight-line motion of the step tested continuously over the handler's swept
+// grid, and the end positions moved by the mean correction of every vertex that collided.
+//
+// Stages of one pass (all in this file but the grid, CollisionHandlerGrid.cpp, and the cell routines,
+// CollisionHandlerContinuous.cpp):
+//   displacements, on pass 0 the mean and a clear `involved`   takeDisplacements
+//   empty the sums and the impulse records                     clearCorrections
+//   swept triangle boxes, bounds, collider triangle boxes      Bound_tri
+//   swept vertex boxes, collider vertex boxes (pass 0)         boxVertices, boxColliderVertices
+//   grid (pass 0), cell ranges and tables                      sizeGrid, hash_triangles
+//   cloth vertex against cloth triangle                        selfVertexTrianglePhase
+//   cloth vertex against collider triangle                     vertexColliderTrianglePhase
+//   collider vertex against cloth triangle (sharp features)    colliderVertexTrianglePhase
+//   cloth edge boxes and table                                 boxEdges, hashClothEdges
+//   cloth edge against cloth edge                              selfEdgeEdgePhase
+//   cloth edge against collider edge (sharp features)          edgeColliderEdgePhase
+//   cloth-cloth corrections into the sums, serially            gatherSelfCorrections
+//   every corrected vertex moved by its mean correction        moveVertices
+#include "solver/collision/CollisionHandler.h"
+
+#include <algorithm>
+
+#include "solver/ClothSolver.h"
+#include "solver/ConstraintFilter.h"
+#include "solver/ParallelLoops.h"
+#include "solver/collision/ColliderSet.h"
+
+namespace {
+
+void addTo(double* sum, const double* value) {
+    sum[0] += value[0];
+    sum[1] += value[1];
+    sum[2] += value[2];
+}
+
+} // namespace
+
+int CollisionHandler::ApplyImpulse(int pass) {
+    failSafeMode = false;
+    return runPass(pass, true);
+}
+
+int CollisionHandler::ApplySolidImpulse(int pass) {
+    if (!colliders) {
+        return 0;
+    }
+    return runPass(pass, false);
+}
+
+bool CollisionHandler::solidPhasesRun() const {
+    // With the collider switch off no correction comes from a collider, whatever the set holds.
+    return solver->parameters.solidCollision && collidersOverlapCloth();
+}
+
+int CollisionHandler::runPass(int pass, bool withSelf) {
+    passIndex = pass;
+    collisionCount = 0;
+    takeDisplacements();
+    clearCorrections(withSelf);
+    Bound_tri(BoxForm::Swept);
+    if (hashSize <= 0 || clothBounds.isDegenerate()) {
+        return 0;
+    }
+    const bool solid = solidPhasesRun();
+    if (!withSelf && !solid) {
+        return 0;
+    }
+    boxVertices(BoxForm::Swept);
+    if (pass == 0) {
+        if (sharpFeature && colliders) {
+            boxColliderVertices(BoxForm::Swept);
+        }
+        sizeGrid();
+    }
+    hash_triangles();
+    if (withSelf) {
+        collisionCount += selfVertexTrianglePhase();
+    }
+    if (solid) {
+        collisionCount += vertexColliderTrianglePhase(withSelf ? 10 : 100);
+        if (sharpFeature) {
+            colliderVertexTrianglePhase();
+        }
+    }
+    if (withSelf || sharpFeature) {
+        boxEdges(BoxForm::Swept);
+        hashClothEdges();
+    }
+    if (withSelf) {
+        collisionCount += selfEdgeEdgePhase();
+    }
+    if (solid && sharpFeature) {
+        edgeColliderEdgePhase();
+    }
+    if (withSelf) {
+        gatherSelfCorrections();
+    }
+    moveVertices(withSelf);
+    return collisionCount;
+}
+
+void CollisionHandler::takeDisplacements() {
+    const std::size_t n = 3 * static_cast<std::size_t>(vertexCount);
+    for (std::size_t i = 0; i < n; ++i) {
+        displacement[i] = endPositions[i] - startPositions[i];
+    }
+    if (passIndex != 0) {
+        return;
+    }
+    std::fill(involved.begin(), involved.end(), 0);
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (int v = 0; v < vertexCount; ++v) {
+        addTo(sum, &displacement[3 * v]);
+    }
+    for (int a = 0; a < 3; ++a) {
+        meanDisplacement[a] = vertexCount > 0 ? sum[a] / vertexCount : 0.0;
+    }
+}
+
+void CollisionHandler::clearCorrections(bool withSelf) {
+    if (withSelf) {
+        std::fill(selfSums.begin(), selfSums.end(), 0.0);
+        std::fill(selfCounts.begin(), selfCounts.end(), 0);
+        for (int t = 0; t < triangleCount; ++t) {
+            std::fill_n(&triangleImpulses[t].corrections[0][0], 9, 0.0);
+            triangleImpulses[t].hits.reset();
+        }
+        for (int e = 0; e < edgeCount; ++e) {
+            std::fill_n(&edgeImpulses[e].corrections[0][0], 6, 0.0);
+            edgeImpulses[e].hits.reset();
+        }
+    }
+    std::fill(solidSums.begin(), solidSums.end(), 0.0);
+    std::fill(solidCounts.begin(), solidCounts.end(), 0);
+}
+
+void CollisionHandler::emptyTestedLists(int count) {
+    for (int k = 0; k < count; ++k) {
+        testedLists[k].reset();
+    }
+}
+
+void CollisionHandler::markInvolvedBuckets() {
+    involvedBuckets.assign(static_cast<std::size_t>(hashSize), 0);
+    if (passIndex == 0) {
+        return;
+    }
+    for (int v = 0; v < vertexCount; ++v) {
+        if (involved[v] && solver->selfCollisionVertexFlags[v] && vertexCollidable(v)) {
+            grid.forEachBucket(vertexCells[v], [&](int b) { involvedBuckets[b] = 1; });
+        }
+    }
+}
+
+bool CollisionHandler::triangleVisits(int t) const {
+    if (triangleActive(t)) {
+        return true;
+    }
+    bool holdsMovedVertex = false;
+    grid.forEachBucket(triangleCells[t],
+                       [&](int b) { holdsMovedVertex = holdsMovedVertex || involvedBuckets[b]; });
+    return holdsMovedVertex;
+}
+
+int CollisionHandler::selfVertexTrianglePhase() {
+    emptyTestedLists(triangleCount);
+    markInvolvedBuckets();
+    int hits = 0;
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && triangleCount >= kMinParallelCount)
+    for (int t = 0; t < triangleCount; ++t) {
+        if (!solver->selfCollisionTriangleFlags[t] || !triangleBoxes[t].overlaps(clothBounds) ||
+            !triangleVisits(t)) {
+            continue;
+        }
+        grid.forEachBucket(triangleCells[t], [&](int b) { hits += selfVertexTriangleInCell(b, t); });
+    }
+    return hits;
+}
+
+int CollisionHandler::vertexColliderTrianglePhase(int chunk) {
+    emptyTestedLists(vertexCount);
+    int hits = 0;
+#pragma omp parallel for schedule(dynamic, chunk) reduction(+ : hits) if (vertexCount >= kMinParallelCount)
+    for (int v = 0; v < vertexCount; ++v) {
+        if (!solver->solidCollisionVertexFlags[v] || !vertexActive(v) || !vertexCollidable(v) ||
+            !vertexBoxes[v].overlaps(clothBounds)) {
+            continue;
+        }
+        grid.forEachBucket(vertexCells[v], [&](int b) { hits += vertexColliderTrianglesInCell(b, v); });
+    }
+    return hits;
+}
+
+void CollisionHandler::colliderVertexTrianglePhase() {
+    emptyTestedLists(triangleCount);
+    for (int t = 0; t < triangleCount; ++t) {
+        if (solver->solidCollisionTriangleFlags[t] && triangleActive(t) &&
+            triangleBoxes[t].overlaps(clothBounds)) {
+            grid.forEachBucket(triangleCells[t], [&](int b) { colliderVertexTriangleInCell(b, t); });
+        }
+    }
+}
+
+int CollisionHandler::selfEdgeEdgePhase() {
+    emptyTestedLists(edgeCount);
+    int hits = 0;
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && edgeCount >= kMinParallelCount)
+    for (int e = 0; e < edgeCount; ++e) {
+        if (solver->selfCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
+            grid.forEachBucket(edgeCells[e], [&](int b) { hits += selfEdgeEdgeInCell(b, e); });
+        }
+    }
+    return hits;
+}
+
+void CollisionHandler::edgeColliderEdgePhase() {
+    if (passIndex == 0 && colliders->edgeCount > 0) {
+        boxColliderEdges(BoxForm::Swept);
+        hashColliderEdges();
+    }
+    emptyTestedLists(edgeCount);
+    for (int e = 0; e < edgeCount; ++e) {
+        if (solver->solidCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
+            grid.forEachBucket(edgeCells[e], [&](int b) { edgeColliderEdgesInCell(b, e); });
+        }
+    }
+}
+
+void CollisionHandler::gatherSelfCorrections() {
+    for (int t = 0; t < triangleCount; ++t) {
+        const TriangleImpulseRecord& record = triangleImpulses[t];
+        const int n = record.hits.count();
+        if (n == 0) {
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int v = triangles[3 * t + k];
+            addTo(&selfSums[3 * v], record.corrections[k]);
+            selfCounts[v] += n;
+        }
+        for (int h = 0; h < n; ++h) {
+            const vertex_response& hit = record.hits.at(h);
+            addTo(&selfSums[3 * hit.vertex], hit.correction);
+            ++selfCounts[hit.vertex];
+        }
+    }
+    for (int e = 0; e < edgeCount; ++e) {
+        const EdgeImpulseRecord& record = edgeImpulses[e];
+        const int n = record.hits.count();
+        if (n == 0) {
+            continue;
+        }
+        for (int k = 0; k < 2; ++k) {
+            const int v = edges[2 * e + k];
+            addTo(&selfSums[3 * v], record.corrections[k]);
+            selfCounts[v] += n;
+        }
+        for (int h = 0; h < n; ++h) {
+            const edge_response& hit = record.hits.at(h);
+            for (int k = 0; k < 2; ++k) {
+                const int v = edges[2 * hit.edge + k];
+                addTo(&selfSums[3 * v], hit.correction[k]);
+                ++selfCounts[v];
+            }
+        }
+    }
+}
+
+void CollisionHandler::moveVertices(bool withSelf) {
+#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
+    for (int v = 0; v < vertexCount; ++v) {
+        const int count = solidCounts[v] + (withSelf ? selfCounts[v] : 0);
+        if (count == 0) {
+            involved[v] = 0;
+            continue;
+        }
+        double correction[3];
+        for (int a = 0; a < 3; ++a) {
+            correction[a] = (solidSums[3 * v + a] + (withSelf ? selfSums[3 * v + a] : 0.0)) / count;
+        }
+        filterSegment(*solver, v, correction);
+        for (int a = 0; a < 3; ++a) {
+            endPositions[3 * v + a] = startPositions[3 * v + a] + displacement[3 * v + a] + correction[a];
+        }
+        involved[v] = 1;
+    }
+}

@@ -1,0 +1,178 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "solver/ClothSolver.h"
+#include "solver/collision/CollisionResponse.h"
+#include "tests/solver/ColliderMeshes.h"
+#include "tests/solver/FallingCloth.h"
+#include "tests/solver/TestMeshes.h"
+
+namespace {
+
+// Two separate cloth triangles: A flat in z = 0 (vertices 0, 1, 2), B above it (3, 4, 5), whose corner 3
+// the tests move through A's middle. Start and end positions are the fixture's own.
+struct PassFixture : testing::Test {
+    void SetUp() override {
+        const std::vector<double> points = {
+            0, 0, 0, 1, 0, 0, 0, 1, 0, third, third, 0.1, third + 0.5, third, 0.6, third, third + 0.5, 0.6};
+        ASSERT_TRUE(prepareCloth(solver, meshFromTriangles(points, {0, 1, 2, 3, 4, 5}), fallingMaterial(),
+                                 {.collisions = true}));
+        start = points;
+        end = points;
+        solver.handler.setPositions(start.data(), end.data());
+    }
+
+    Vector3 endOf(int v) const { return Vector3::at(end.data(), v); }
+    Vector3 motionOf(int v) const { return endOf(v) - Vector3::at(start.data(), v); }
+
+    static constexpr double third = 1.0 / 3.0;
+    ClothSolver solver;
+    std::vector<double> start;
+    std::vector<double> end;
+};
+
+TEST_F(PassFixture, AStepWithoutContactMovesNothing) {
+    end[3] = 1.05; // vertex 1 slides within A's plane
+    const std::vector<double> before = end;
+    EXPECT_EQ(solver.handler.ApplyImpulse(0), 0);
+    EXPECT_EQ(end, before);
+    for (int v = 0; v < 6; ++v) {
+        EXPECT_EQ(solver.handler.involved[v], 0);
+    }
+}
+
+TEST_F(PassFixture, AVertexThroughATriangleMiddleSplitsTheCorrectionThreeToOne) {
+    end[11] = -0.1;
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 1);
+    // g = (0, 0, 0.2): the vertex takes 3/4 g and each corner -1/4 g.
+    EXPECT_NEAR(motionOf(3).z, -0.2 + 0.15, 1e-12);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_NEAR(motionOf(v).z, -0.05, 1e-12) << v;
+        EXPECT_EQ(solver.handler.involved[v], 1);
+    }
+    // No relative normal motion is left: the next pass finds nothing.
+    EXPECT_NEAR(motionOf(3).z - (motionOf(0).z + motionOf(1).z + motionOf(2).z) / 3.0, 0.0, 1e-12);
+    EXPECT_EQ(solver.handler.ApplyImpulse(1), 0);
+}
+
+TEST_F(PassFixture, HeldVerticesKeepTheirEndsAndLineVerticesMoveAlongTheirLine) {
+    solver.constraintFlag[0] = 1;
+    solver.constraintFlag[1] = 2;
+    Matrix3 alongX;
+    alongX(0, 0) = 1.0;
+    solver.filterMatrices[1] = alongX;
+    end[11] = -0.1;
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 1);
+    EXPECT_EQ(motionOf(0).z, 0.0);
+    EXPECT_EQ(motionOf(1).z, 0.0);
+    EXPECT_NEAR(motionOf(2).z, -0.05, 1e-12);
+}
+
+TEST_F(PassFixture, AVertexThatCrossesAnUnmovedTriangleOnALaterPassIsCaught) {
+    // Pass 0 finds nothing; a later pass sees vertex 3 moved through A, which did not move itself.
+    solver.handler.ApplyImpulse(0);
+    end[11] = -0.1;
+    solver.handler.involved[3] = 1;
+    EXPECT_EQ(solver.handler.ApplyImpulse(1), 1);
+    EXPECT_GT(endOf(3).z, endOf(0).z);
+}
+
+TEST_F(PassFixture, AnEndPositionThatIsNotANumberSpreadsToNoOtherVertex) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
+        SetUp();
+        end[11] = -0.1;
+        end[12] = bad; // vertex 4's x
+        for (int pass = 0; pass < 3; ++pass) {
+            solver.handler.ApplyImpulse(pass);
+        }
+        solver.handler.ApplySolidImpulse(3);
+        solver.handler.FailSafeProcedure(0);
+        for (std::size_t k = 0; k < end.size(); ++k) {
+            if (k != 12) {
+                EXPECT_TRUE(std::isfinite(end[k])) << bad << " coordinate " << k;
+            }
+        }
+    }
+}
+
+// A small collider quad facing +z under vertex 0 of triangle A; the handler's sharp features off, so that
+// only the vertex meets the collider.
+struct ColliderPassFixture : PassFixture {
+    void moveFloor(double from, double to) {
+        ColliderInput floor = colliderFromMesh(
+            {-0.1, -0.15, from, 0.2, -0.15, from, 0.2, 0.1, from, -0.1, 0.1, from}, {0, 1, 2, 0, 2, 3});
+        solver.setColliders({floor});
+        translate(floor, {0.0, 0.0, to - from});
+        ASSERT_TRUE(solver.updateColliders({floor}));
+        solver.handler.sharpFeature = false;
+    }
+    double gap() const { return 0.01 * solver.handler.meanEdgeLength; }
+};
+
+TEST_F(ColliderPassFixture, AColliderHitAtAQuarterStepMovesTheVertexThreeQuartersOfTheWayPlusAGap) {
+    moveFloor(-0.1, 0.3);
+    EXPECT_GE(solver.handler.ApplySolidImpulse(0), 1);
+    EXPECT_NEAR(endOf(0).z, 0.75 * 0.4 + gap(), 1e-12);
+    EXPECT_EQ(motionOf(1).z, 0.0);
+}
+
+TEST_F(ColliderPassFixture, TheLateResponseFollowsTheColliderExactly) {
+    moveFloor(-0.1, 0.3);
+    solver.handler.lateResponse = 1;
+    EXPECT_GE(solver.handler.ApplyImpulse(0), 1);
+    EXPECT_NEAR(endOf(0).z, 0.4, 1e-12);
+}
+
+TEST_F(ColliderPassFixture, AColliderMovingAwayCorrectsNothing) {
+    moveFloor(0.0, -0.4);
+    end[2] = 0.05;
+    EXPECT_EQ(solver.handler.ApplySolidImpulse(0), 0);
+    EXPECT_EQ(endOf(0).z, 0.05);
+}
+
+TEST_F(ColliderPassFixture, WithTheColliderSwitchOffTheSelfPassesLeaveCollidersAlone) {
+    moveFloor(-0.1, 0.3);
+    solver.parameters.solidCollision = false;
+    EXPECT_EQ(solver.handler.ApplyImpulse(0), 0);
+    EXPECT_EQ(endOf(0).z, 0.0);
+}
+
+TEST(CollisionResponseTest, ColliderCorrectionsFollowTheColliderFromTheHitOn) {
+    const Vector3 g{0, 0.4, 0}, up{0, 1, 0};
+    const ColliderCorrection early = colliderCorrection(g, up, 0.25, false, 0.01, 1.0);
+    ASSERT_TRUE(early.approaching);
+    EXPECT_NEAR(early.forWeight(1.0).y, 0.31, 1e-15);
+    // An edge hit at its middle: each end gets k g plus the gap, and so does the midpoint.
+    const ColliderCorrection middle = colliderCorrection(g, up, 0.0, false, 0.01, 0.5);
+    EXPECT_NEAR(middle.forWeight(0.5).y, 0.41, 1e-15);
+    EXPECT_EQ(colliderCorrection(g, up, 0.25, true, 0.01, 1.0).forWeight(1.0).y, 0.4);
+    struct Case {
+        Vector3 g;
+        Vector3 normal;
+        double weightSquares;
+    };
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    for (const Case& c : {Case{{0, -0.4, 0}, up, 1.0}, Case{{0, 0, 0}, up, 1.0}, Case{g, {0, 0, 0}, 1.0},
+                          Case{{nan, 0.4, 0}, up, 1.0}, Case{g, {0, nan, 0}, 1.0}, Case{g, up, 0.0},
+                          Case{g, up, nan}, Case{{0, -inf, 0}, up, 1.0}}) {
+        EXPECT_FALSE(colliderCorrection(c.g, c.normal, 0.0, false, 0.01, c.weightSquares).approaching);
+    }
+}
+
+TEST(CollisionResponseTest, ClothSharesCancelTheRelativeNormalMotion) {
+    const double w[3] = {0.2, 0.5, 0.3};
+    const double M = vertexTriangleShare(w);
+    // The triangle's point moves by -M g (sum of w^2), the vertex by +M g: r changes by -g.
+    EXPECT_NEAR(M * (1.0 + w[0] * w[0] + w[1] * w[1] + w[2] * w[2]), 1.0, 1e-15);
+    const double half[2] = {0.5, 0.5};
+    EXPECT_EQ(edgeEdgeShare(half, half), 1.0);
+    const double third[3] = {1.0 / 3, 1.0 / 3, 1.0 / 3};
+    EXPECT_NEAR(vertexTriangleShare(third), 0.75, 1e-15);
+}
+
+} // namespace
