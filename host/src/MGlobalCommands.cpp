@@ -83,14 +83,38 @@ MString MGlobal::executeCommandStringResult(const MString& command, bool, bool, 
     return result;
 }
 
+namespace {
+
+// A full name as it is; a relative one only in the folders of the loaded plug-ins, never the working folder,
+// so that a script lying where the user happens to work cannot stand in for a plug-in's own.
+std::filesystem::path findScript(const std::string& fileName) {
+    const std::filesystem::path name(fileName);
+    if (name.is_absolute()) {
+        return name;
+    }
+    for (const std::string& folder : wfhost::HostState::get().plugins.scriptFolders()) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        if (std::filesystem::is_regular_file(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 MStatus MGlobal::sourceFile(const MString& fileName) {
-    std::ifstream in(fileName.str());
-    if (!in) {
+    const std::filesystem::path path = findScript(fileName.str());
+    std::ifstream in;
+    if (!path.empty()) {
+        in.open(path);
+    }
+    if (path.empty() || !in) {
         MGlobal::displayError(MString("Cannot find file \"") + fileName + "\" for source statement.");
         return MS::kFailure;
     }
     std::ostringstream text;
     text << in.rdbuf();
     CommandResult result;
-    return wfhost::runScript(text.str(), std::filesystem::path(fileName.str()).filename().string(), result);
+    return wfhost::runScript(text.str(), path.filename().string(), result);
 }
