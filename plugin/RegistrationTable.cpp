@@ -27,6 +27,9 @@
 #include "nodes/constraints/wfSpring.h"
 #include "nodes/constraints/wfTransformKinematics.h"
 #include "nodes/solver/wfSolver.h"
+#include "plugin/wfExpandVerIdx.h"
+#include "plugin/wfExpandVerPos.h"
+#include "plugin/wfIsTriangular.h"
 
 namespace weftrix {
 
@@ -98,6 +101,9 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
 
 const std::vector<CommandRow>& commandTable() {
     static const std::vector<CommandRow> table{
+        {"wfExpandVerIdx", wfExpandVerIdx::creator},
+        {"wfExpandVerPos", wfExpandVerPos::creator},
+        {"wfIsTriangular", wfIsTriangular::creator},
         {"wfBake", wfBake::creator},
     };
     return table;
