@@ -27,8 +27,10 @@
 #include "nodes/constraints/wfSpring.h"
 #include "nodes/constraints/wfTransformKinematics.h"
 #include "nodes/solver/wfSolver.h"
+#include "plugin/wfCheckParallelCurves.h"
 #include "plugin/wfExpandVerIdx.h"
 #include "plugin/wfExpandVerPos.h"
+#include "plugin/wfGetProximateVertexPairs.h"
 #include "plugin/wfIsTriangular.h"
 
 namespace weftrix {
@@ -105,6 +107,8 @@ const std::vector<CommandRow>& commandTable() {
         {"wfExpandVerPos", wfExpandVerPos::creator},
         {"wfIsTriangular", wfIsTriangular::creator},
         {"wfBake", wfBake::creator},
+        {"wfGetProximateVertexPairs", wfGetProximateVertexPairs::creator},
+        {"wfCheckParallelCurves", wfCheckParallelCurves::creator},
     };
     return table;
 }
