@@ -123,7 +123,7 @@ TEST_F(ProximityCommandsTest, FailsSilentlyWithNothingToSearchOrAnUnreadableValu
 class ParallelCurvesTest : public CommandScene {
 protected:
     // Straight "a" and "b" along x (b reversed, higher up), "bent" (two pieces at a right angle), "loop"
-    // (closed), "tilted" at 45 degrees, and a transform "empty".
+    // (closed), "tilted" at 45 degrees, a mesh "plate" and a transform "empty".
     void SetUp() override {
         CommandScene::SetUp();
         shapeUnder("nurbsCurve", "a", "create", polylineCurve({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}));
@@ -132,6 +132,7 @@ protected:
         shapeUnder("nurbsCurve", "loop", "create",
                    polylineCurve({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}));
         shapeUnder("nurbsCurve", "tilted", "create", polylineCurve({{0, 0, 0}, {1, 1, 0}}));
+        meshUnder("plate", makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}));
         create("transform", "empty");
     }
 };
@@ -149,6 +150,8 @@ TEST_F(ParallelCurvesTest, StraightCurvesParallelToTheFirst) {
         {"{\"bent\", \"a\"}", "0"},
         {"{\"loop\"}", "0"},
         {"{\"a\", \"tilted\"}", "0"},
+        {"{\"a\", \"plate\"}", "0"},
+        {"{\"plate\"}", "0"},
         {"{}", "0"},
         {"{\"missing\", \"nowhere\"}", "0"},
         {"{\"missing\", \"a\", \"empty\", \"time1\", \"b\"}", "1"},
