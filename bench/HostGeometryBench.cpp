@@ -33,6 +33,6 @@ void createMesh(benchmark::State& state) {
     }
     state.counters["triangles"] = 2.0 * n * n;
 }
-BENCHMARK(createMesh)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(createMesh)->Arg(128)->Arg(224)->Unit(benchmark::kMillisecond);
 
 } // namespace

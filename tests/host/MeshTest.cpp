@@ -7,7 +7,9 @@
 #include <maya/MItMeshVertex.h>
 #include <maya/MTransformationMatrix.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace {
@@ -101,6 +103,73 @@ TEST(MeshTest, EdgesAreNumberedInFirstSeenOrder) {
     EXPECT_TRUE(vertex.onBoundary());
     vertex.setIndex(4, previous);
     EXPECT_FALSE(vertex.onBoundary()) << "a vertex without edges";
+}
+
+// Polygons over few vertices share many edges, may repeat a vertex (a side of one vertex makes no edge) and
+// may run along one edge twice (still one face of it): the numbering must match a plain first-seen walk.
+TEST(MeshTest, EdgeNumberingMatchesAFirstSeenWalkOnRandomPolygonSoups) {
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 20; ++trial) {
+        const int vertexCount = 4 + trial % 5;
+        std::uniform_int_distribution<int> vertexOf(0, vertexCount - 1);
+        std::uniform_int_distribution<int> cornersOf(3, 6);
+        std::vector<MPoint> points(vertexCount);
+        MIntArray counts;
+        MIntArray connects;
+        std::vector<std::vector<int>> polygons(12);
+        for (auto& polygon : polygons) {
+            polygon.resize(cornersOf(random));
+            for (int& vertex : polygon) {
+                vertex = vertexOf(random);
+            }
+            counts.append(static_cast<int>(polygon.size()));
+            for (const int vertex : polygon) {
+                connects.append(vertex);
+            }
+        }
+        MFnMeshData dataFn;
+        const MObject data = dataFn.create();
+        MFnMesh().create(vertexCount, static_cast<int>(counts.length()),
+                         MPointArray(points.data(), static_cast<unsigned>(points.size())), counts, connects,
+                         data);
+
+        std::map<std::pair<int, int>, int> ids;
+        std::vector<std::vector<int>> ends;
+        std::vector<std::vector<int>> faces;
+        std::vector<std::vector<int>> polygonEdges(polygons.size());
+        for (int polygon = 0; polygon < static_cast<int>(polygons.size()); ++polygon) {
+            const auto& corners = polygons[polygon];
+            for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+                const int a = corners[corner];
+                const int b = corners[(corner + 1) % corners.size()];
+                if (a == b) {
+                    continue;
+                }
+                const auto [found, added] = ids.emplace(std::minmax(a, b), static_cast<int>(ends.size()));
+                if (added) {
+                    ends.push_back({a, b});
+                    faces.emplace_back();
+                }
+                if (faces[found->second].empty() || faces[found->second].back() != polygon) {
+                    faces[found->second].push_back(polygon);
+                }
+                polygonEdges[polygon].push_back(found->second);
+            }
+        }
+        ASSERT_EQ(MFnMesh(data).numEdges(), static_cast<int>(ends.size()));
+        for (MItMeshEdge it(data); !it.isDone(); it.next()) {
+            EXPECT_EQ((std::vector<int>{it.index(0), it.index(1)}), ends[it.index()]);
+            MIntArray connected;
+            it.getConnectedFaces(connected);
+            EXPECT_EQ(toVector(connected), faces[it.index()]);
+        }
+        int polygon = 0;
+        for (MItMeshPolygon it(data); !it.isDone(); it.next(), ++polygon) {
+            MIntArray edges;
+            it.getEdges(edges);
+            EXPECT_EQ(toVector(edges), polygonEdges[polygon]) << "trial " << trial << ", polygon " << polygon;
+        }
+    }
 }
 
 TEST(MeshTest, ClosedSurfacesHaveNoBoundary) {

@@ -3,11 +3,9 @@
 #include "geometry/TriangleTree.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <numeric>
-#include <unordered_map>
 
 namespace wfhost {
 
@@ -31,28 +29,64 @@ IndexTable groupByRow(int rows, const std::vector<std::pair<int, int>>& pairs) {
     return table;
 }
 
+// For every side of every polygon (a corner and the next, indexed by the first corner), the first corner
+// whose side joins the same two vertices, or -1 for a side of one vertex. Sides are bucketed by their lower
+// vertex and sorted within a bucket, which stays linear for the few sides a vertex has.
+std::vector<int> firstSideOfEachEdge(const PolyMesh& mesh) {
+    const std::vector<int>& corners = mesh.polygons.items;
+    std::vector<int> next(corners.size());
+    for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
+        const int first = mesh.polygons.starts[polygon];
+        const int end = mesh.polygons.starts[polygon + 1];
+        for (int corner = first; corner < end; ++corner) {
+            next[corner] = corner + 1 < end ? corner + 1 : first;
+        }
+    }
+    std::vector<std::pair<int, int>> sidesByLowerVertex;
+    sidesByLowerVertex.reserve(corners.size());
+    for (int corner = 0; corner < static_cast<int>(corners.size()); ++corner) {
+        const int a = corners[corner];
+        const int b = corners[next[corner]];
+        if (a != b) {
+            sidesByLowerVertex.emplace_back(std::min(a, b), corner);
+        }
+    }
+    const IndexTable buckets = groupByRow(mesh.numVertices(), sidesByLowerVertex);
+    const auto upper = [&](int corner) { return std::max(corners[corner], corners[next[corner]]); };
+    std::vector<int> firstSide(corners.size(), -1);
+    std::vector<int> bucket;
+    for (int vertex = 0; vertex < mesh.numVertices(); ++vertex) {
+        bucket.assign(buckets.row(vertex), buckets.row(vertex) + buckets.rowSize(vertex));
+        std::sort(bucket.begin(), bucket.end(),
+                  [&](int c, int d) { return upper(c) < upper(d) || (upper(c) == upper(d) && c < d); });
+        for (std::size_t i = 0; i < bucket.size(); ++i) {
+            const bool opensRun = i == 0 || upper(bucket[i]) != upper(bucket[i - 1]);
+            firstSide[bucket[i]] = opensRun ? bucket[i] : firstSide[bucket[i - 1]];
+        }
+    }
+    return firstSide;
+}
+
 void deriveEdges(PolyMesh& mesh) {
-    std::unordered_map<std::uint64_t, int> edgeIds;
+    const std::vector<int> firstSide = firstSideOfEachEdge(mesh);
     std::vector<std::pair<int, int>> edgeFacePairs;
     std::vector<int> lastFace;
     mesh.cornerEdges.assign(mesh.polygons.items.size(), -1);
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
-        const int count = mesh.polygons.rowSize(polygon);
-        const int* corners = mesh.polygons.row(polygon);
-        for (int corner = 0; corner < count; ++corner) {
-            const int a = corners[corner];
-            const int b = corners[(corner + 1) % count];
-            if (a == b) {
+        const int first = mesh.polygons.starts[polygon];
+        const int end = mesh.polygons.starts[polygon + 1];
+        for (int corner = first; corner < end; ++corner) {
+            if (firstSide[corner] < 0) {
                 continue;
             }
-            const auto key = (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
-            const auto [found, added] = edgeIds.emplace(key, mesh.numEdges());
-            if (added) {
-                mesh.edges.push_back({a, b});
+            if (firstSide[corner] == corner) {
+                const int next = corner + 1 < end ? corner + 1 : first;
+                mesh.edges.push_back({mesh.polygons.items[corner], mesh.polygons.items[next]});
                 lastFace.push_back(-1);
             }
-            const int edge = found->second;
-            mesh.cornerEdges[mesh.polygons.starts[polygon] + corner] = edge;
+            const int edge =
+                firstSide[corner] == corner ? mesh.numEdges() - 1 : mesh.cornerEdges[firstSide[corner]];
+            mesh.cornerEdges[corner] = edge;
             // A polygon that runs along one edge twice is still one face of it.
             if (lastFace[edge] != polygon) {
                 lastFace[edge] = polygon;
@@ -62,6 +96,7 @@ void deriveEdges(PolyMesh& mesh) {
     }
     mesh.edgeFaces = groupByRow(mesh.numEdges(), edgeFacePairs);
     std::vector<std::pair<int, int>> vertexEdgePairs;
+    vertexEdgePairs.reserve(2 * mesh.edges.size());
     for (int edge = 0; edge < mesh.numEdges(); ++edge) {
         vertexEdgePairs.emplace_back(mesh.edges[edge][0], edge);
         vertexEdgePairs.emplace_back(mesh.edges[edge][1], edge);
@@ -71,9 +106,11 @@ void deriveEdges(PolyMesh& mesh) {
 
 void deriveVertexFaces(PolyMesh& mesh) {
     std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(mesh.polygons.items.size());
+    std::vector<int> vertices;
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         const int* corners = mesh.polygons.row(polygon);
-        std::vector<int> vertices(corners, corners + mesh.polygons.rowSize(polygon));
+        vertices.assign(corners, corners + mesh.polygons.rowSize(polygon));
         std::sort(vertices.begin(), vertices.end());
         vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
         for (const int vertex : vertices) {
