@@ -22,3 +22,10 @@ bool isStraightCurve(const MObject& curveData, double chord[3]) {
     const double chordLength = difference.length();
     return 1.0e-4 * chordLength > std::fabs(chordLength - curve.length(1.0e-6));
 }
+
+bool isStraightCurve(const MDagPath& curveShape, MVector& chord) {
+    double difference[3] = {0.0, 0.0, 0.0};
+    const bool straight = isStraightCurve(curveShape.node(), difference);
+    chord = MVector(difference[0], difference[1], difference[2]);
+    return straight;
+}

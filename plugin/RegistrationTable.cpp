@@ -27,6 +27,11 @@
 #include "nodes/constraints/wfSpring.h"
 #include "nodes/constraints/wfTransformKinematics.h"
 #include "nodes/solver/wfSolver.h"
+#include "plugin/wfCheckParallelCurves.h"
+#include "plugin/wfExpandVerIdx.h"
+#include "plugin/wfExpandVerPos.h"
+#include "plugin/wfGetProximateVertexPairs.h"
+#include "plugin/wfIsTriangular.h"
 
 namespace weftrix {
 
@@ -56,9 +61,9 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
         {"wfPointConstraintShape", wfPointConstraint::id, wfPointConstraint::creator,
          wfPointConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 7},
         {"wfLineConstraintShape", wfLineConstraint::id, wfLineConstraint::creator,
-         wfLineConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 8},
+         wfLineConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 8, true},
         {"wfPlaneConstraintShape", wfPlaneConstraint::id, wfPlaneConstraint::creator,
-         wfPlaneConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 9},
+         wfPlaneConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 9, true},
         {"wfGoalConstraintShape", wfGoalConstraint::id, wfGoalConstraint::creator,
          wfGoalConstraint::initialize, MPxNode::kLocatorNode, "registerNode", 10},
         {"wfFieldFilterShape", wfFieldFilter::id, wfFieldFilter::creator, wfFieldFilter::initialize,
@@ -98,7 +103,12 @@ const std::vector<NodeTypeRow>& nodeTypeTable() {
 
 const std::vector<CommandRow>& commandTable() {
     static const std::vector<CommandRow> table{
+        {"wfExpandVerIdx", wfExpandVerIdx::creator},
+        {"wfExpandVerPos", wfExpandVerPos::creator},
+        {"wfIsTriangular", wfIsTriangular::creator},
         {"wfBake", wfBake::creator},
+        {"wfGetProximateVertexPairs", wfGetProximateVertexPairs::creator},
+        {"wfCheckParallelCurves", wfCheckParallelCurves::creator},
     };
     return table;
 }

@@ -28,6 +28,8 @@ struct NodeTypeRow {
     const char* registrationFailureText;
     // Position in the shut-down sequence, which differs from the registration order.
     int removalRank;
+    // Whether the type's initialize puts it in the host's manipulator table, which it leaves with the type.
+    bool showsManipulator = false;
 };
 
 struct CommandRow {

@@ -47,6 +47,31 @@ MStatus loadPlugin(const std::string& nameOrPath, std::string& error) {
     return HostState::get().plugins.load(nameOrPath, error);
 }
 
+void setHostApiVersion(int version) {
+    HostState::get().plugins.hostApiVersion = version;
+}
+
+std::optional<PluginRegistrations> pluginRegistrations(const std::string& name) {
+    const PluginRecord* record = HostState::get().plugins.find(name);
+    if (record == nullptr) {
+        return std::nullopt;
+    }
+    return PluginRegistrations{record->vendor, record->version,  record->moduleApiVersion, record->data,
+                               record->nodes,  record->commands, record->userInterface};
+}
+
+std::vector<std::string> registeredNames() {
+    const HostState& state = HostState::get();
+    std::vector<std::string> names = state.commands.names();
+    for (const auto& nodeClass : state.types.nodeClasses()) {
+        names.push_back(nodeClass->typeName);
+    }
+    for (const DataType& type : state.types.dataTypes()) {
+        names.push_back(type.name);
+    }
+    return names;
+}
+
 MStatus loadLinkedPlugin(const std::string& name, MStatus (*initialize)(MObject),
                          MStatus (*uninitialize)(MObject), std::string& error) {
     return HostState::get().plugins.loadLinked(name, initialize, uninitialize, error);

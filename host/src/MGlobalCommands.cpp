@@ -27,6 +27,22 @@ template <typename Array> MStatus runForNumbers(const MString& command, Array& r
     return status;
 }
 
+// A full name as it is; a relative one only in the folders of the loaded plug-ins, never the working folder,
+// so that a script lying where the user happens to work cannot stand in for a plug-in's own.
+std::filesystem::path findScript(const std::string& fileName) {
+    const std::filesystem::path name(fileName);
+    if (name.is_absolute()) {
+        return name;
+    }
+    for (const std::string& folder : wfhost::HostState::get().plugins.scriptFolders()) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        if (std::filesystem::is_regular_file(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 MStatus MGlobal::executeCommand(const MString& command, bool, bool) {
@@ -84,7 +100,9 @@ MString MGlobal::executeCommandStringResult(const MString& command, bool, bool, 
 }
 
 MStatus MGlobal::sourceFile(const MString& fileName) {
-    std::ifstream in(fileName.str());
+    const std::filesystem::path path = findScript(fileName.str());
+    // An empty path, for a script found nowhere, opens nothing.
+    std::ifstream in(path);
     if (!in) {
         MGlobal::displayError(MString("Cannot find file \"") + fileName + "\" for source statement.");
         return MS::kFailure;
@@ -92,5 +110,5 @@ MStatus MGlobal::sourceFile(const MString& fileName) {
     std::ostringstream text;
     text << in.rdbuf();
     CommandResult result;
-    return wfhost::runScript(text.str(), std::filesystem::path(fileName.str()).filename().string(), result);
+    return wfhost::runScript(text.str(), path.filename().string(), result);
 }

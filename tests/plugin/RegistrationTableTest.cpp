@@ -82,6 +82,40 @@ TEST(RegistrationTableTest, NodeTypesRegisterAndLeaveInTheirOwnOrders) {
     }
 }
 
+TEST(RegistrationTableTest, EveryNodeTypeHasItsIdAndKind) {
+    struct Expected {
+        unsigned id;
+        MPxNode::Type kind;
+    };
+    const std::vector<Expected> expected{
+        {0xF0001, MPxNode::kDependNode},     {0xF0015, MPxNode::kLocatorNode},
+        {0xF0005, MPxNode::kDependNode},     {0xF0027, MPxNode::kLocatorNode},
+        {0xF0026, MPxNode::kLocatorNode},    {0xF0006, MPxNode::kLocatorNode},
+        {0xF0016, MPxNode::kLocatorNode},    {0xF0007, MPxNode::kLocatorNode},
+        {0xF0008, MPxNode::kLocatorNode},    {0xF0009, MPxNode::kLocatorNode},
+        {0xF0010, MPxNode::kLocatorNode},    {0xF0011, MPxNode::kLocatorNode},
+        {0xF0012, MPxNode::kLocatorNode},    {0xF0018, MPxNode::kLocatorNode},
+        {0xF0013, MPxNode::kLocatorNode},    {0xF0029, MPxNode::kLocatorNode},
+        {0xF0014, MPxNode::kDependNode},     {0xF0028, MPxNode::kDependNode},
+        {0xF0017, MPxNode::kDependNode},     {0xF0020, MPxNode::kDependNode},
+        {0xF0021, MPxNode::kDependNode},     {0xF0022, MPxNode::kDependNode},
+        {0xF0023, MPxNode::kDependNode},     {0xF0024, MPxNode::kManipContainer},
+        {0xF0025, MPxNode::kManipContainer},
+    };
+    const std::vector<weftrix::NodeTypeRow>& table = weftrix::nodeTypeTable();
+    ASSERT_EQ(table.size(), expected.size());
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        SCOPED_TRACE(table[k].name);
+        EXPECT_EQ(table[k].id.id(), expected[k].id);
+        EXPECT_EQ(table[k].kind, expected[k].kind);
+        // Only the line and plane constraints show a manipulator.
+        EXPECT_EQ(table[k].showsManipulator, expected[k].id == 0xF0008 || expected[k].id == 0xF0009);
+    }
+    ASSERT_EQ(weftrix::dataTypeTable().size(), 1u);
+    EXPECT_EQ(weftrix::dataTypeTable()[0].id.id(), 0xF1000u);
+    EXPECT_EQ(weftrix::dataTypeTable()[0].kind, MPxData::kGeometryData);
+}
+
 TEST(RegistrationTableTest, CommandsRegisterInTheirOrder) {
     const std::vector<std::string> order{
         "wfExpandVerIdx",       "wfExpandVerPos", "wfCommand",

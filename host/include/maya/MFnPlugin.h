@@ -27,6 +27,7 @@ public:
     MString version(MStatus* status = nullptr) const;
     MString apiVersion(MStatus* status = nullptr) const;
     MString name(MStatus* status = nullptr) const;
+    // The folder the plug-in's module was loaded from (empty for a plug-in linked into the program).
     MString loadPath(MStatus* status = nullptr) const;
 
     MStatus registerNode(const MString& typeName, const MTypeId& typeId, CreatorFunction creator,

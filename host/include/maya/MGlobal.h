@@ -36,7 +36,8 @@ public:
                                   bool undoEnabled = false);
     static MString executeCommandStringResult(const MString& command, bool displayEnabled = false,
                                               bool undoEnabled = false, MStatus* status = nullptr);
-    // Runs the script in a file, found as given or on the script path.
+    // Runs the script in a file: a full name as given, a relative one in the folders of the loaded plug-in
+    // modules (the one being loaded included), never in the working folder.
     static MStatus sourceFile(const MString& fileName);
 
     static MMayaState mayaState(MStatus* status = nullptr);

@@ -32,12 +32,35 @@ void setDisplayRefresh(bool on);
 
 } // namespace wfhost
 
+#include <maya/MTypeId.h>
+
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace wfhost {
 
-// Loads a plug-in by path or by name on the plug-in search path; `error` tells why a load failed.
+// Loads a plug-in by path or by name on the plug-in search path; `error` tells why a load failed. A module
+// that exports no MApiVersion, or one newer than the host's API version, is refused.
 MStatus loadPlugin(const std::string& nameOrPath, std::string& error);
+// The host API version that plug-in modules are checked against: 201500 unless set.
+void setHostApiVersion(int version);
+// What a loaded plug-in said about itself and what it registered, in registration order.
+struct PluginRegistrations {
+    std::string vendor;
+    std::string version;
+    // The module's MApiVersion; empty for a plug-in linked into the program.
+    std::string moduleApiVersion;
+    std::vector<MTypeId> dataTypes;
+    std::vector<MTypeId> nodeTypes;
+    std::vector<std::string> commands;
+    // The procedures named to registerUI: creation, deletion, and the two batch-mode ones.
+    std::vector<std::string> userInterface;
+};
+// Nothing when no plug-in of that name is loaded.
+std::optional<PluginRegistrations> pluginRegistrations(const std::string& name);
+// The names of every node type, data type and command the host knows, its own included.
+std::vector<std::string> registeredNames();
 // Loads a plug-in whose entry points are linked into the program.
 MStatus loadLinkedPlugin(const std::string& name, MStatus (*initialize)(MObject),
                          MStatus (*uninitialize)(MObject), std::string& error);

@@ -4,6 +4,7 @@
 #include <maya/MDagPath.h>
 #include <maya/MObject.h>
 #include <maya/MPxManipContainer.h>
+#include <maya/MTypeId.h>
 
 #include <wfhost/DrawCapture.h>
 
@@ -13,6 +14,9 @@
 namespace wfhost {
 
 class Node;
+
+// Whether nodes of the type show a manipulator container (MPxManipContainer::addToManipConnectTable).
+bool inManipConnectTable(const MTypeId& typeId);
 
 // The viewport's part in a manipulator's life, for tests and the command line: show a node's container
 // (MPxManipContainer tells the steps), drag its manipulators, redraw it. The container lives as long as

@@ -41,6 +41,7 @@ public:
     const DataType* findData(const std::string& name) const;
     const DataType* findData(MTypeId id) const;
     const std::vector<std::shared_ptr<NodeClass>>& nodeClasses() const { return nodes_; }
+    const std::vector<DataType>& dataTypes() const { return data_; }
 
     // The type whose initialize is running, which MPxNode::addAttribute adds to; null outside initialize.
     NodeClass* initializing() const { return initializing_; }

@@ -32,6 +32,10 @@ bool valueOf(const MManipData& data, MVector& value) {
 
 } // namespace
 
+bool inManipConnectTable(const MTypeId& typeId) {
+    return std::ranges::find(manipConnectTable(), typeId.id()) != manipConnectTable().end();
+}
+
 std::unique_ptr<ManipSession> ManipSession::show(const MObject& node, std::string& error) {
     const auto* target = objectAs<Node>(node);
     const auto& table = manipConnectTable();

@@ -68,6 +68,14 @@ MStatus CommandRegistry::remove(const std::string& name) {
     return MS::kSuccess;
 }
 
+std::vector<std::string> CommandRegistry::names() const {
+    std::vector<std::string> names;
+    for (const Entry& entry : entries_) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
 bool CommandRegistry::contains(const std::string& name) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e.name == name; });
 }

@@ -38,6 +38,7 @@ public:
     MStatus addPluginCommand(const std::string& name, Creator creator, const PluginRecord* plugin);
     MStatus remove(const std::string& name);
     bool contains(const std::string& name) const;
+    std::vector<std::string> names() const;
     // Runs a command; an unknown name is an error with a message.
     MStatus run(const std::string& name, const MArgList& args, CommandResult& result);
 

@@ -6,6 +6,7 @@
 #include "values/StatusOut.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using wfhost::HostState;
 using wfhost::PluginRecord;
@@ -70,7 +71,10 @@ MString MFnPlugin::name(MStatus* status) const {
     return field(recordOf(object_), &PluginRecord::name, status);
 }
 MString MFnPlugin::loadPath(MStatus* status) const {
-    return field(recordOf(object_), &PluginRecord::path, status);
+    const PluginRecord* record = recordOf(object_);
+    wfhost::setStatus(status, record != nullptr ? MS::kSuccess : MS::kFailure);
+    return record != nullptr ? MString(std::filesystem::path(record->path).parent_path().string())
+                             : MString();
 }
 
 MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, CreatorFunction creator,

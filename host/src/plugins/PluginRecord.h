@@ -16,10 +16,13 @@ public:
     MFn::Type apiType() const override { return MFn::kPlugin; }
 
     std::string name;
+    // The module file, absolute; empty for a plug-in linked into the program.
     std::string path;
     std::string vendor = "Unknown";
     std::string version = "Unknown";
     std::string apiVersion = "Any";
+    // The module's exported MApiVersion: the host API it was built for (empty for a linked plug-in).
+    std::string moduleApiVersion;
     void* library = nullptr;
     using EntryPoint = MStatus (*)(MObject);
     EntryPoint uninitialize = nullptr;

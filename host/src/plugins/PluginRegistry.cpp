@@ -3,9 +3,12 @@
 #include "HostState.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace wfhost {
 
@@ -34,6 +37,34 @@ std::string resolve(const std::string& nameOrPath, const std::vector<std::string
     return nameOrPath;
 }
 
+// The module's MApiVersion, read no further than the symbol's own size; nothing when it exports none.
+std::optional<std::string> moduleApiVersion(void* library) {
+    const void* symbol = dlsym(library, "MApiVersion");
+    Dl_info info;
+    void* entry = nullptr;
+    if (symbol == nullptr || dladdr1(symbol, &info, &entry, RTLD_DL_SYMENT) == 0 || entry == nullptr) {
+        return std::nullopt;
+    }
+    const auto* text = static_cast<const char*>(symbol);
+    return std::string(text, strnlen(text, static_cast<const ElfW(Sym)*>(entry)->st_size));
+}
+
+// Why a module's API version keeps it out of this host; empty when it may load.
+std::string apiVersionRefusal(const std::optional<std::string>& version, int hostVersion) {
+    if (!version) {
+        return "exports no MApiVersion";
+    }
+    if (version->size() != 6 || !std::ranges::all_of(*version, [](char c) { return c >= '0' && c <= '9'; })) {
+        return "exports the API version \"" + *version + "\", which is not six digits";
+    }
+    const int number = std::stoi(*version);
+    if (number > hostVersion) {
+        return "was built for API version " + *version + ", newer than this host's " +
+               std::to_string(hostVersion);
+    }
+    return "";
+}
+
 } // namespace
 
 MStatus PluginRegistry::load(const std::string& nameOrPath, std::string& error) {
@@ -56,9 +87,16 @@ MStatus PluginRegistry::load(const std::string& nameOrPath, std::string& error) 
         error = "Plug-in \"" + path + "\" has no initializePlugin or uninitializePlugin";
         return MS::kFailure;
     }
+    const std::optional<std::string> apiVersion = moduleApiVersion(library);
+    if (const std::string refusal = apiVersionRefusal(apiVersion, hostApiVersion); !refusal.empty()) {
+        dlclose(library);
+        error = "Plug-in \"" + path + "\" " + refusal;
+        return MS::kFailure;
+    }
     auto record = std::make_shared<PluginRecord>();
     record->name = name;
     record->path = std::filesystem::absolute(path).string();
+    record->moduleApiVersion = *apiVersion;
     record->library = library;
     record->uninitialize = uninitialize;
     return start(std::move(record), initialize, error);
@@ -133,6 +171,16 @@ void PluginRegistry::takeBack(PluginRecord& record) {
     record.nodes.clear();
     record.data.clear();
     record.commands.clear();
+}
+
+std::vector<std::string> PluginRegistry::scriptFolders() const {
+    std::vector<std::string> folders;
+    for (const auto& record : plugins_) {
+        if (!record->path.empty()) {
+            folders.push_back(std::filesystem::path(record->path).parent_path().string());
+        }
+    }
+    return folders;
 }
 
 const PluginRecord* PluginRegistry::find(const std::string& name) const {

@@ -11,7 +11,8 @@
 namespace wfhost {
 
 // The loaded plug-ins. A plug-in file is opened with dlopen and started with its initializePlugin; one that
-// fails to start is closed again with everything it registered taken back.
+// fails to start is closed again with everything it registered taken back. A module must export the host
+// API version it was built for (MApiVersion, six digits), no newer than the host's own.
 class PluginRegistry {
 public:
     using EntryPoint = PluginRecord::EntryPoint;
@@ -26,7 +27,12 @@ public:
     MStatus unload(const std::string& name, std::string& error);
     const PluginRecord* find(const std::string& name) const;
     const std::vector<std::shared_ptr<PluginRecord>>& loaded() const { return plugins_; }
+    // The folders of the loaded plug-in modules, the one being loaded included, in load order: where
+    // MGlobal::sourceFile looks for a script given by a relative name.
+    std::vector<std::string> scriptFolders() const;
     std::vector<std::string> searchPath;
+    int hostApiVersion = kDefaultHostApiVersion;
+    static constexpr int kDefaultHostApiVersion = 201500;
 
 private:
     MStatus start(std::shared_ptr<PluginRecord> record, EntryPoint initialize, std::string& error);

@@ -6,6 +6,8 @@
 
 #include <maya/MFnPlugin.h>
 
+PLUGIN_EXPORT const char MApiVersion[] = "201500";
+
 PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
     MFnPlugin fn(plugin, "Tests", "1.0", "Any");
     MStatus status = fn.registerData("testGeometry", TestGeometryData::id, TestGeometryData::creator,

@@ -177,6 +177,8 @@ public:
 
 } // namespace
 
+PLUGIN_EXPORT const char MApiVersion[] = "201500";
+
 PLUGIN_EXPORT MStatus initializePlugin(MObject plugin) {
     MFnPlugin fn(plugin, "Weftrix tests", "1.0", "Any");
     MStatus status = fn.registerData("testPayload", Payload::kId, Payload::creator);
