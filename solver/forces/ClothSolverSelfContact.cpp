@@ -9,6 +9,9 @@
 //   after each walk: kernels in parallel, shares
 //     added serially in walk order                 addRepulsionPairs
 #include "solver/ClothSolver.h"
+
+#include <algorithm>
+
 #include "solver/ParallelLoops.h"
 #include "solver/forces/ElementAssembly.h"
 #include "solver/forces/SelfRepulsion.h"
@@ -186,15 +189,21 @@ void ClothSolver::addEdgeEdgeContacts() {
 }
 
 void ClothSolver::addRepulsionPairs() {
+    // Batches small enough that their shares are still in cache when they are added.
+    constexpr int kBatch = 2048;
     const int count = static_cast<int>(repulsionPairs.size());
-    repulsionShares.resize(repulsionPairs.size());
-    // Each kernel reads the positions and writes its own share: no two iterations touch one element.
-#pragma omp parallel for schedule(dynamic, 64) if (count >= kMinParallelCount)
-    for (int k = 0; k < count; ++k) {
-        repulsionShares[k] = repulsionShare(*this, repulsionPairs[k]);
-    }
-    // A full entry array is normal (addBlock grows it); the adding ends only after an entry could not be had.
-    for (int k = 0; k < count && !blockEntryGrowthFailed; ++k) {
-        addPairTermShare(*this, repulsionPairs[k].vertices, repulsionShares[k]);
+    repulsionShares.resize(static_cast<std::size_t>(std::min(count, kBatch)));
+    for (int first = 0; first < count && !blockEntryGrowthFailed; first += kBatch) {
+        const int batch = std::min(kBatch, count - first);
+        // Each kernel reads the positions and writes its own share: no two iterations touch one element.
+#pragma omp parallel for schedule(dynamic, 64) if (batch >= kMinParallelCount)
+        for (int k = 0; k < batch; ++k) {
+            repulsionShares[k] = repulsionShare(*this, repulsionPairs[first + k]);
+        }
+        // A full entry array is normal (addBlock grows it); the adding ends only after an entry could not
+        // be had.
+        for (int k = 0; k < batch && !blockEntryGrowthFailed; ++k) {
+            addPairTermShare(*this, repulsionPairs[first + k].vertices, repulsionShares[k]);
+        }
     }
 }
