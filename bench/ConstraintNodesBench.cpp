@@ -5,6 +5,7 @@
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnIntArrayData.h>
+#include <maya/MFnMesh.h>
 #include <maya/MFnVectorArrayData.h>
 #include <maya/MIntArray.h>
 #include <maya/MPlug.h>
@@ -128,7 +129,14 @@ void attachConstraintEvaluation(benchmark::State& state) {
 }
 BENCHMARK(attachConstraintEvaluation)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// 1,000 held points bound anew each round to a target of 2 n^2 triangles.
+void countBoundPoints(benchmark::State& state, int n) {
+    state.counters["triangles"] = 2.0 * n * n;
+    state.counters["per bound point"] =
+        benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// 1,000 held points bound anew each round to the same target of 2 n^2 triangles, as when the user asks for
+// a binding again.
 void attachConstraintBinding(benchmark::State& state) {
     freshScene();
     const int n = static_cast<int>(state.range(0));
@@ -139,10 +147,29 @@ void attachConstraintBinding(benchmark::State& state) {
         update.setValue(true);
         benchmark::DoNotOptimize(targets.asMObject());
     }
-    state.counters["triangles"] = 2.0 * n * n;
-    state.counters["per bound point"] =
-        benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countBoundPoints(state, n);
 }
 BENCHMARK(attachConstraintBinding)->Arg(71)->Arg(224)->Unit(benchmark::kMillisecond);
+
+// The same, but each round's target has a vertex moved since the last binding, so that the node has to make
+// its triangle copy of the target anew.
+void attachConstraintBindingToAMovedTarget(benchmark::State& state) {
+    freshScene();
+    const int n = static_cast<int>(state.range(0));
+    const MObject attach = attachConstraint(n, 1000);
+    const MObject shapes[2] = {waveGrid(n), waveGrid(n)};
+    MFnMesh(shapes[1]).setPoint(0, MPoint(0.0, 0.0, 1.0));
+    MPlug target = plugOf(attach, "inputMesh");
+    MPlug update = plugOf(attach, "update");
+    const MPlug targets = plugOf(attach, "outputPositions");
+    int round = 0;
+    for (auto _ : state) {
+        target.setValue(shapes[++round % 2]);
+        update.setValue(true);
+        benchmark::DoNotOptimize(targets.asMObject());
+    }
+    countBoundPoints(state, n);
+}
+BENCHMARK(attachConstraintBindingToAMovedTarget)->Arg(71)->Arg(224)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <wfhost/HostControl.h>
 
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -136,33 +138,57 @@ void stepOfTheSameSheet(benchmark::State& state) {
 }
 BENCHMARK(stepOfTheSameSheet)->Apply(solverNodeArgs);
 
-void nodeBuild(benchmark::State& state) {
-    useThreads(static_cast<int>(state.range(1)));
-    const SheetScene scene = sheetScene(static_cast<int>(state.range(0)));
-    MPlug forceUpdate = plugOf(scene.solverNode, "forceUpdate");
-    for (auto _ : state) {
-        forceUpdate.setValue(true);
-        scene.evaluate([](StagedSolver& solver, MDataBlock& block) { solver.createSolver(block); });
-    }
-    state.counters["vertices"] = scene.solver().hasSolver() ? scene.solver().solverApi->getVertexCount() : 0;
-}
-BENCHMARK(nodeBuild)->Apply(solverNodeArgs);
+// Process CPU time (every thread's) and wall time spent in timed stretches.
+struct TimeSpent {
+    double cpuSeconds = 0.0;
+    double wallSeconds = 0.0;
+};
 
-void setupMeshAlone(benchmark::State& state) {
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+template <class Work> void timeInto(TimeSpent& spent, Work&& work) {
+    const double cpuStart = processCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    work();
+    spent.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    spent.cpuSeconds += processCpuSeconds() - cpuStart;
+}
+
+// A node build and the solver's set-up alone of the same merged mesh take turns in every round, so that
+// the ratio compares two measures taken under the same load. Each starts with no solver alive, so that
+// neither pays for freeing another and at most one solver's memory is held at a time. CPU time counts
+// every thread, including those that wait for work, so at 8 threads the wall ratio is the one to read.
+void buildAgainstSetupMesh(benchmark::State& state) {
     useThreads(static_cast<int>(state.range(1)));
     const SheetScene scene = sheetScene(static_cast<int>(state.range(0)));
     // The merged record a build of one cloth hands to set-up.
     MFnPluginData data(plugOf(scene.converter, "output").asMObject());
     MeshGeometry merged;
     merged.append(*static_cast<const wfMeshData*>(data.data())->geometry, 0);
-    // The node's own solver goes first, so that both measures reuse the memory of one solver.
-    scene.solver().solverApi.reset();
+    TimeSpent build;
+    TimeSpent setup;
     for (auto _ : state) {
+        scene.solver().solverApi.reset();
+        timeInto(build, [&] {
+            scene.evaluate([](StagedSolver& solver, MDataBlock& block) { solver.createSolver(block); });
+        });
+        scene.solver().solverApi.reset();
         wfSolverAPI api;
-        benchmark::DoNotOptimize(api.setupMesh(merged));
+        timeInto(setup, [&] { benchmark::DoNotOptimize(api.setupMesh(merged)); });
     }
+    const auto perRound = [&](double seconds) {
+        return 1e3 * seconds / static_cast<double>(state.iterations());
+    };
+    state.counters["build cpu ms"] = perRound(build.cpuSeconds);
+    state.counters["setupMesh cpu ms"] = perRound(setup.cpuSeconds);
+    state.counters["build/setupMesh cpu"] = build.cpuSeconds / setup.cpuSeconds;
+    state.counters["build/setupMesh wall"] = build.wallSeconds / setup.wallSeconds;
     state.counters["vertices"] = merged.vertexCount();
 }
-BENCHMARK(setupMeshAlone)->Apply(solverNodeArgs);
+BENCHMARK(buildAgainstSetupMesh)->Apply(solverNodeArgs);
 
 } // namespace

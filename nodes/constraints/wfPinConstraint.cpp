@@ -146,15 +146,14 @@ MStatus wfPinConstraint::compute(const MPlug& plug, MDataBlock& data) {
     return data.setClean(block.outputPositions);
 }
 
-MStatus wfPinConstraint::bind(MDataBlock& data, const MObject& target,
-                              weftrix::HeldPointBinding& binding) const {
+MStatus wfPinConstraint::bind(MDataBlock& data, const MObject& target, weftrix::HeldPointBinding& binding) {
     MStatus status;
     const MVectorArray heldPositions =
         MFnVectorArrayData(data.inputValue(block.initPositions).data()).array(&status);
     if (!status) {
         return MS::kFailure;
     }
-    const MObject triangles = weftrix::makeStaticTriangleCopy(target, MSpace::kWorld, &status);
+    const MObject triangles = triangleCopy.copyOf(target, MSpace::kWorld, &status);
     if (!status) {
         MGlobal::displayError("static triangulation failed");
         return MS::kFailure;

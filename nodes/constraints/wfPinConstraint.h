@@ -2,6 +2,7 @@
 
 #include "nodes/constraints/ConstraintAttributeBlock.h"
 #include "nodes/constraints/HeldPointBinding.h"
+#include "nodes/constraints/StaticTriangleCopyCache.h"
 
 #include <maya/MPxLocatorNode.h>
 
@@ -34,7 +35,8 @@ private:
     int boundVertexCount = -1;
     int boundPolygonCount = -1;
     int boundEdgeCount = -1;
+    weftrix::StaticTriangleCopyCache triangleCopy;
 
     bool countsChanged(int vertexCount, int polygonCount, int edgeCount) const;
-    MStatus bind(MDataBlock& data, const MObject& target, weftrix::HeldPointBinding& binding) const;
+    MStatus bind(MDataBlock& data, const MObject& target, weftrix::HeldPointBinding& binding);
 };

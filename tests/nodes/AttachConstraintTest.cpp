@@ -15,8 +15,10 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -76,15 +78,22 @@ protected:
         ConstraintScene::SetUp();
         target = create("mesh", "targetShape");
         ASSERT_TRUE(plug(target, "inMesh").setValue(bentGrid()));
-        attach = create("wfAttachConstraintShape", "attachShape");
-        ASSERT_TRUE(wfhost::connectPlugs(plug(target, "outMesh"), plug(attach, "inputMesh")));
-        std::vector<int> ids(heldPositions().size());
-        std::iota(ids.begin(), ids.end(), 0);
-        setInts(plug(attach, "vertexIndices"), ids);
-        setVectors(plug(attach, "initPositions"), heldPositions());
+        attach = addAttach(plug(target, "outMesh"), "attachShape");
     }
 
-    void requestBinding() { ASSERT_TRUE(plug(attach, "update").setValue(true)); }
+    // An attach constraint on the mesh that `source` gives, holding the held positions.
+    static MObject addAttach(const MPlug& source, const char* name = "") {
+        const MObject node = create("wfAttachConstraintShape", name);
+        EXPECT_TRUE(wfhost::connectPlugs(source, plug(node, "inputMesh")));
+        std::vector<int> ids(heldPositions().size());
+        std::iota(ids.begin(), ids.end(), 0);
+        setInts(plug(node, "vertexIndices"), ids);
+        setVectors(plug(node, "initPositions"), heldPositions());
+        return node;
+    }
+
+    void requestBinding() const { requestBindingOf(attach); }
+    static void requestBindingOf(const MObject& node) { ASSERT_TRUE(plug(node, "update").setValue(true)); }
     void setTarget(const MObject& mesh) { ASSERT_TRUE(plug(target, "inMesh").setValue(mesh)); }
     std::vector<MVector> targets(MStatus* status = nullptr) const {
         return vectors(plug(attach, "outputPositions"), status);
@@ -168,6 +177,79 @@ TEST_F(AttachConstraintTest, AReopenedSceneKeepsItsBindingUntilItNoLongerFits) {
         EXPECT_TRUE(flat[k].isEquivalent(heldPositions()[k], 1e-9)) << k;
     }
     EXPECT_EQ(ints(plug(attach, "baryId")).size(), 72u);
+}
+
+// The same polygons with each one's corners turned by one place: the same counts of vertices, polygons and
+// edges, but other triangles.
+MObject withTurnedCorners(const MObject& mesh) {
+    const MFnMesh meshFn(mesh);
+    MPointArray points;
+    meshFn.getPoints(points);
+    MIntArray counts;
+    MIntArray vertices;
+    meshFn.getVertices(counts, vertices);
+    MIntArray turned;
+    unsigned first = 0;
+    for (const int count : counts) {
+        for (int corner = 1; corner <= count; ++corner) {
+            turned.append(vertices[first + static_cast<unsigned>(corner % count)]);
+        }
+        first += static_cast<unsigned>(count);
+    }
+    MObject data = MFnMeshData().create();
+    MFnMesh().create(static_cast<int>(points.length()), static_cast<int>(counts.length()), points, counts,
+                     turned, data);
+    return data;
+}
+
+MObject withOneVertexMoved(const MObject& mesh) {
+    MFnMesh meshFn(mesh);
+    MPoint point;
+    meshFn.getPoint(60, point);
+    meshFn.setPoint(60, point + MVector(0.1, -0.2, 0.7));
+    return mesh;
+}
+
+// A binding asked for again is the binding a new node makes of the target as it is now, whatever changed
+// since the last one, even where the target's counts stayed the same.
+TEST_F(AttachConstraintTest, ABindingAskedForAgainFitsTheTargetAsItIsNow) {
+    MDagPath targetPath;
+    ASSERT_TRUE(MDagPath::getAPathTo(target, targetPath));
+    const MObject transform = targetPath.transform();
+    const MPlug world = plug(target, "worldMesh").elementByLogicalIndex(0);
+    const MObject kept = addAttach(world);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a moved vertex", [&] { setTarget(withOneVertexMoved(bentGrid())); }},
+        {"turned corners", [&] { setTarget(withTurnedCorners(bentGrid())); }},
+        {"a moved transform",
+         [&] {
+             ASSERT_TRUE(plug(transform, "translateY").setValue(0.5));
+             ASSERT_TRUE(plug(transform, "rotateZ").setValue(0.2));
+         }},
+    };
+    const auto binding = [](const MObject& node) {
+        return std::tuple(ints(plug(node, "baryId")), doubles(plug(node, "baryCoord")),
+                          doubles(plug(node, "offset")));
+    };
+    for (const auto& c : cases) {
+        setTarget(bentGrid());
+        ASSERT_TRUE(plug(transform, "translateY").setValue(0.0));
+        ASSERT_TRUE(plug(transform, "rotateZ").setValue(0.0));
+        requestBindingOf(kept);
+        vectors(plug(kept, "outputPositions"));
+        c.apply();
+        requestBindingOf(kept);
+        vectors(plug(kept, "outputPositions"));
+        const MObject fresh = addAttach(world);
+        requestBindingOf(fresh);
+        vectors(plug(fresh, "outputPositions"));
+        EXPECT_EQ(binding(kept), binding(fresh)) << c.change;
+        EXPECT_TRUE(errors().empty()) << c.change;
+    }
 }
 
 // A sub-frame of the solver binds for itself: the node's binding and counts stay as the normal context

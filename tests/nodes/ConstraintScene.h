@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NodeScene.h"
+#include "Translation.h"
 
 #include <maya/MDagPath.h>
 #include <maya/MFnMatrixData.h>
@@ -37,12 +38,5 @@ protected:
         MDagPath path;
         MDagPath::getAPathTo(node, path);
         return path;
-    }
-    static MMatrix translation(double x, double y, double z) {
-        MMatrix m;
-        m[3][0] = x;
-        m[3][1] = y;
-        m[3][2] = z;
-        return m;
     }
 };

@@ -4,6 +4,8 @@
 #include "nodes/constraints/DirectionConversions.h"
 #include "nodes/constraints/DirectionTransforms.h"
 
+#include "Translation.h"
+
 #include <maya/MTransformationMatrix.h>
 
 #include <gtest/gtest.h>
@@ -28,14 +30,6 @@ MMatrix rotationAboutZ(double angle) {
     const double angles[3] = {0.0, 0.0, angle};
     transform.setRotation(angles, MTransformationMatrix::kXYZ);
     return transform.asMatrix();
-}
-
-MMatrix translation(double x, double y, double z) {
-    MMatrix m;
-    m[3][0] = x;
-    m[3][1] = y;
-    m[3][2] = z;
-    return m;
 }
 
 // The filter a line or plane constraint node computes: the direction scaled to unit length, carried into

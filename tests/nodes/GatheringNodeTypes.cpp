@@ -52,16 +52,6 @@ MStatus initializeConstraint() {
          typed("outputPositions", MFnData::kVectorArray)});
 }
 
-MStatus initializeGoal() {
-    return addAll(
-        {numeric("active", MFnNumericData::kBoolean, 1), numeric("strength", MFnNumericData::kDouble, 1),
-         numeric("damping", MFnNumericData::kDouble), numeric("forceLimit", MFnNumericData::kDouble),
-         numeric("attractionMethod", MFnNumericData::kInt),
-         numeric("enableForceLimit", MFnNumericData::kBoolean), typed("outputGoalMesh", MFnData::kMesh),
-         typed("strengthMap", MFnData::kDoubleArray), typed("dampingMap", MFnData::kDoubleArray),
-         typed("forceLimitMap", MFnData::kDoubleArray)});
-}
-
 MStatus initializeCloth() {
     MFnTypedAttribute geometry;
     const MObject inputGeometry = geometry.create("inputGeometry", "inputGeometry", wfMeshData::id);
@@ -83,9 +73,6 @@ MStatus initializeTypes(MObject plugin) {
     MFnPlugin fn(plugin, "Tests", "1.0", "Any");
     MStatus status = fn.registerNode(kConstraintStandIn, 0x7F3C0, makeStandIn, initializeConstraint);
     if (status) {
-        status = fn.registerNode(kGoalStandIn, 0x7F3C1, makeStandIn, initializeGoal);
-    }
-    if (status) {
         status = fn.registerNode(kClothStandIn, 0x7F3C2, makeStandIn, initializeCloth);
     }
     return status;
@@ -94,7 +81,6 @@ MStatus initializeTypes(MObject plugin) {
 MStatus uninitializeTypes(MObject plugin) {
     MFnPlugin fn(plugin);
     fn.deregisterNode(0x7F3C2);
-    fn.deregisterNode(0x7F3C1);
     return fn.deregisterNode(0x7F3C0);
 }
 

@@ -37,22 +37,23 @@ protected:
         return cloth;
     }
     // Stores a state of the cloth's n vertices whose positions are base + their place in the state.
-    void store(const std::string& name, int vertices, double base) const {
+    void store(const std::string& name, int vertices, double base, int frame = kFrame) const {
         std::vector<double> state(12 * static_cast<std::size_t>(vertices));
         for (std::size_t i = 0; i < state.size(); ++i) {
             state[i] = base + static_cast<double>(i);
         }
-        writeBytes(frameFileName(folder / name, kFrame),
+        writeBytes(frameFileName(folder / name, frame),
                    {reinterpret_cast<const char*>(state.data()), state.size() * sizeof(double)});
     }
-    const std::vector<ConstraintInput>& gathered(const std::string& selection) {
+    const std::vector<ConstraintInput>& gathered(const std::string& selection,
+                                                 const MDGContext& context = MDGContext::fsNormal) {
         EXPECT_TRUE(MGlobal::clearSelectionList());
         if (!selection.empty()) {
             EXPECT_TRUE(run("select " + selection));
         }
-        evaluate([](SolverProbe& probe, MDataBlock&) {
+        evaluate([&](SolverProbe& probe, MDataBlock&) {
             probe.partialResimulation = true;
-            probe.gatherConstraints(MDGContext::fsNormal);
+            probe.gatherConstraints(context);
         });
         return core().constraints.current;
     }
@@ -115,6 +116,25 @@ TEST_F(PartialResimulationHoldTest, NothingSelectedHoldsNothing) {
     const std::vector<ConstraintInput>& records = gathered("secondOut.vtx[0:3]");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].vertexIndices.size(), 9u) << "every vertex of the first cloth";
+}
+
+// A gathering at a time other than the evaluated one, as for a sub-step, holds the states the cloths stored
+// for that time, not those of the evaluated frame.
+TEST_F(PartialResimulationHoldTest, AHoldAtAnotherTimeTakesTheStatesStoredForThatTime) {
+    constexpr int kOtherFrame = kFrame + 3;
+    store("first", 9, 100.0, kOtherFrame);
+    store("second", 4, 500.0);
+    const MDGContext otherTime(MTime(kOtherFrame, MTime::uiUnit()));
+    const std::vector<ConstraintInput> atOtherTime = gathered("firstOut.vtx[0:1]", otherTime);
+    ASSERT_EQ(atOtherTime.size(), 1u);
+    EXPECT_EQ(atOtherTime[0].vertexIndices, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(atOtherTime[0].targets.size(), 21u);
+    EXPECT_EQ(atOtherTime[0].targets[0], 106.0);
+    const std::vector<ConstraintInput>& atEvaluatedTime = gathered("firstOut.vtx[0:1]");
+    ASSERT_EQ(atEvaluatedTime.size(), 1u);
+    EXPECT_EQ(atEvaluatedTime[0].vertexIndices, (std::vector<int>{9, 10, 11, 12}));
+    ASSERT_EQ(atEvaluatedTime[0].targets.size(), 12u);
+    EXPECT_EQ(atEvaluatedTime[0].targets[0], 500.0);
 }
 
 TEST(PartialHoldVerticesTest, SuppliedAndNotSelected) {
