@@ -25,6 +25,8 @@
 #include "solver/collision/CollisionHandler.h"
 #include "solver/collision/CollisionRelations.h"
 #include "solver/collision/SelfCollisionDetector.h"
+#include "solver/forces/ElementShare.h"
+#include "solver/forces/RepulsionPair.h"
 #include "solver/wfInterrupt.h"
 
 struct MeshGeometry;
@@ -221,18 +223,15 @@ public:
     void CalcAttachSpring();
     // The goal records, in order, each over its goal vertices in one parallel loop; diagonal blocks only.
     void CalcGoalForce();
-    // The proximity pairs of the step as repulsion springs, on the calling thread (pair blocks go through
-    // addBlock). Each unordered pair counts once; edge pairs tied by a short spring are left out.
+    // The proximity pairs of the step as repulsion springs: the kernels run in parallel, and their shares
+    // are added on the calling thread in the walks' order (pair blocks go through addBlock), so the sums are
+    // the same on any number of threads. Each unordered pair counts once; edge pairs tied by a short spring
+    // are left out.
     void CalcSelfContact();
     // The collider contacts the handler recorded at the end of the last step as one-sided springs that
     // hold the cloth off the moving colliders, with friction for vertices; sets the contact state and
     // friction of every vertex.
     void CalcSolidContact();
-    // One vertex-triangle or edge-edge repulsion term: damped with friction, or the stiffer pull-back
-    // spring without damping. Nothing when all four vertices are fully held.
-    void addVertexTriangleContact(int p, int t, const double (&w)[3], double r, bool damped);
-    void addEdgeEdgeContact(int e, int q, const double (&partnerWeights)[2], const double (&edgeWeights)[2],
-                            double r, bool damped);
 
     // Whether the cloths of two elements may collide (relation tables; an element's cloth is the cloth of
     // its first vertex). A table without the row or entry allows the pair.
@@ -273,6 +272,9 @@ public:
     std::unique_ptr<Array<unsigned>[]> vertexContactTriangles;
     std::unique_ptr<Array<unsigned>[]> edgeContactEdges;
     std::unique_ptr<Array<unsigned>[]> shortSpringPartners;
+    // The springs one walk accepted, in walk order, and their shares.
+    std::vector<RepulsionPair> repulsionPairs;
+    std::vector<ElementShare<4>> repulsionShares;
 
     // h in seconds, 2h/3 and 4h^2/9, always set together.
     double timeStep = 1.0 / 90.0;
@@ -498,6 +500,9 @@ private:
     void addVertexTriangleContacts();
     void listShortSprings();
     void addEdgeEdgeContacts();
+    // The springs of repulsionPairs, damped with friction or the stiffer pull-back spring without damping,
+    // added in list order; their kernels run in parallel first.
+    void addRepulsionPairs();
 
     // Stages of setMaterials.
     void distributeTriangleMaterials();

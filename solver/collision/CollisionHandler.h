@@ -8,6 +8,7 @@
 #include "solver/collision/Aabb.h"
 #include "solver/collision/CollisionRecords.h"
 #include "solver/collision/ContinuousCollision.h"
+#include "solver/collision/OrderedBucketFill.h"
 #include "solver/collision/UniformGrid.h"
 
 class ClothSolver;
@@ -211,6 +212,10 @@ private:
     template <typename ForEachCell>
     void hashColliderElements(IntList* buckets, const std::vector<Aabb>& boxes, int count,
                               bool (ColliderSet::*takesPart)(int) const, ForEachCell forEachCell);
+    // Enters the cloth elements whose boxes overlap the cloth bounds into the buckets of their cells, and
+    // records those cells.
+    void hashClothElements(IntList* buckets, int count, const std::vector<Aabb>& boxes,
+                           std::vector<CellRange>& cells, bool (CollisionHandler::*collidable)(int) const);
     // The cells of a box, held to the grid: [0, n - 1] on every axis.
     CellRange cellsOf(const Aabb& box) const;
     // Whether collider elements can meet the cloth in this call.
@@ -230,4 +235,6 @@ private:
     // The form of the boxes the grid was last built for: inflated boxes hold the elements' own geometry,
     // so collider triangles and edges enter only the cells they pass through.
     BoxForm gridForm = BoxForm::Inflated;
+    // Fills the step's bucket tables from all threads, each bucket in element order.
+    OrderedBucketFill bucketFill;
 };

@@ -2,11 +2,15 @@
 // cell ranges of the cloth elements and the five bucket tables.
 //
 // Stages, in the order a caller runs them (all in this file):
-//   cloth triangle boxes, cloth bounds, start cell size, collider triangle boxes   Bound_tri
-//   cloth vertex boxes, collider vertex boxes                                      boxVertices,
-//   boxColliderVertices cells per axis and final cell size sizeGrid triangle and vertex cell ranges, vertex,
-//   collider triangle and vertex tables   hash_triangles collider edge boxes and table boxColliderEdges,
-//   hashColliderEdges cloth edge boxes, ranges and table boxEdges, hashClothEdges
+//   cloth triangle boxes, cloth bounds, start cell size,
+//     collider triangle boxes, collider bounds                Bound_tri
+//   cloth and collider vertex boxes                           boxVertices, boxColliderVertices
+//   cells per axis and final cell size                        sizeGrid
+//   triangle and vertex cell ranges, vertex, collider
+//     triangle and collider vertex tables                     hash_triangles
+//   collider edge boxes and table                             boxColliderEdges, hashColliderEdges
+//   cloth edge boxes, ranges and table                        boxEdges, hashClothEdges
+// The tables of the first pass fill in parallel through OrderedBucketFill, each bucket in element order.
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
@@ -29,10 +33,27 @@ Aabb swept(Aabb end, const Aabb& start) {
     return end.merge(start);
 }
 
-void resetTable(IntList* buckets, int count) {
-    for (int b = 0; b < count; ++b) {
-        buckets[b].reset();
+// The union of the boxes of the elements that take part. Minima and maxima of finite bounds (the collider
+// set admits no other points) come out the same in any order, so each thread merges the boxes of its share
+// and the shares merge after.
+template <typename TakesPart>
+Aabb unionOfBoxes(const std::vector<Aabb>& boxes, int count, TakesPart takesPart) {
+    Aabb bounds;
+#pragma omp parallel if (count >= kMinParallelCount)
+    {
+        Aabb share;
+#pragma omp for schedule(static) nowait
+        for (int k = 0; k < count; ++k) {
+            if (takesPart(k)) {
+                share.merge(boxes[k]);
+            }
+        }
+#pragma omp critical(weftrix_union_of_boxes)
+        if (share.valid) {
+            bounds.merge(share);
+        }
     }
+    return bounds;
 }
 
 void appendIfAbsent(IntList& bucket, int element) {
@@ -162,12 +183,8 @@ void CollisionHandler::Bound_tri(BoxForm form) {
         }
         colliderTriangleBoxes[c] = box;
     }
-    colliderBounds.clear();
-    for (int c = 0; c < set.triangleCount; ++c) {
-        if (set.triangleTakesPart(c)) {
-            colliderBounds.merge(colliderTriangleBoxes[c]);
-        }
-    }
+    colliderBounds = unionOfBoxes(colliderTriangleBoxes, set.triangleCount,
+                                  [&set](int c) { return set.triangleTakesPart(c); });
 }
 
 void CollisionHandler::sizeGrid() {
@@ -262,18 +279,38 @@ template <typename ForEachCell>
 void CollisionHandler::hashColliderElements(IntList* buckets, const std::vector<Aabb>& boxes, int count,
                                             bool (ColliderSet::*takesPart)(int) const,
                                             ForEachCell forEachCell) {
-    for (int element = 0; element < count; ++element) {
-        if (!(colliders->*takesPart)(element) || !boxes[element].overlaps(clothBounds)) {
-            continue;
-        }
-        forEachCell(element, [&](int b) {
-            // Cells that share a bucket meet here one after another: one entry per bucket is enough.
-            IntList& bucket = buckets[b];
-            if (clothVertexBuckets[b].count() > 0 && (bucket.count() == 0 || bucket.last() != element)) {
-                bucket.append(element);
+    bucketFill.fill(
+        buckets, hashSize, count,
+        [&](int element, const auto& enter) {
+            if (!(colliders->*takesPart)(element) || !boxes[element].overlaps(clothBounds)) {
+                return;
             }
+            forEachCell(element, [&](int b) {
+                if (clothVertexBuckets[b].count() > 0) {
+                    enter(b);
+                }
+            });
+        },
+        [&](int b, int element) {
+            // Cells that share a bucket meet here one after another: one entry per bucket is enough.
+            const IntList& bucket = buckets[b];
+            return bucket.count() == 0 || bucket.last() != element;
         });
-    }
+}
+
+void CollisionHandler::hashClothElements(IntList* buckets, int count, const std::vector<Aabb>& boxes,
+                                         std::vector<CellRange>& cells,
+                                         bool (CollisionHandler::*collidable)(int) const) {
+    bucketFill.fill(
+        buckets, hashSize, count,
+        [&](int element, const auto& enter) {
+            if ((this->*collidable)(element) && boxes[element].overlaps(clothBounds)) {
+                cells[element] = cellsOf(boxes[element]);
+                grid.forEachBucket(cells[element], enter);
+            }
+        },
+        // Cloth elements enter every bucket of their cells, a bucket twice where two of their cells share it.
+        [](int, int) { return true; });
 }
 
 void CollisionHandler::hash_triangles() {
@@ -297,19 +334,13 @@ void CollisionHandler::hash_triangles() {
             triangleCells[t] = cellsOf(triangleBoxes[t]);
         }
     }
-    resetTable(clothVertexBuckets.get(), hashSize);
-    for (int v = 0; v < vertexCount; ++v) {
-        if (vertexCollidable(v) && vertexBoxes[v].overlaps(clothBounds)) {
-            vertexCells[v] = cellsOf(vertexBoxes[v]);
-            grid.forEachBucket(vertexCells[v], [&](int b) { clothVertexBuckets[b].append(v); });
-        }
-    }
+    hashClothElements(clothVertexBuckets.get(), vertexCount, vertexBoxes, vertexCells,
+                      &CollisionHandler::vertexCollidable);
     if (!collidersOverlapCloth()) {
         return;
     }
     const ColliderSet& set = *colliders;
     const bool exact = gridForm == BoxForm::Inflated;
-    resetTable(colliderTriangleBuckets.get(), hashSize);
     hashColliderElements(colliderTriangleBuckets.get(), colliderTriangleBoxes, set.triangleCount,
                          &ColliderSet::triangleTakesPart, [&](int c, const auto& visit) {
                              const CellRange range = cellsOf(colliderTriangleBoxes[c]);
@@ -320,7 +351,6 @@ void CollisionHandler::hash_triangles() {
                                  grid.forEachBucket(range, visit);
                              }
                          });
-    resetTable(colliderVertexBuckets.get(), hashSize);
     hashColliderElements(
         colliderVertexBuckets.get(), colliderVertexBoxes, set.vertexCount, &ColliderSet::vertexTakesPart,
         [&](int y, const auto& visit) { grid.forEachBucket(cellsOf(colliderVertexBoxes[y]), visit); });
@@ -332,7 +362,6 @@ void CollisionHandler::hashColliderEdges() {
     }
     const ColliderSet& set = *colliders;
     const bool exact = gridForm == BoxForm::Inflated;
-    resetTable(colliderEdgeBuckets.get(), hashSize);
     hashColliderElements(colliderEdgeBuckets.get(), colliderEdgeBoxes, set.edgeCount,
                          &ColliderSet::edgeTakesPart, [&](int u, const auto& visit) {
                              const CellRange range = cellsOf(colliderEdgeBoxes[u]);
@@ -355,11 +384,6 @@ void CollisionHandler::hashClothEdges() {
         }
         return;
     }
-    resetTable(clothEdgeBuckets.get(), hashSize);
-    for (int e = 0; e < edgeCount; ++e) {
-        if (edgeCollidable(e) && edgeBoxes[e].overlaps(clothBounds)) {
-            edgeCells[e] = cellsOf(edgeBoxes[e]);
-            grid.forEachBucket(edgeCells[e], [&](int b) { clothEdgeBuckets[b].append(e); });
-        }
-    }
+    hashClothElements(clothEdgeBuckets.get(), edgeCount, edgeBoxes, edgeCells,
+                      &CollisionHandler::edgeCollidable);
 }

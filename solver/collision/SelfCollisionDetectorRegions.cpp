@@ -4,11 +4,13 @@
 //
 // Stages of labelPathRegions (all in this file):
 //   side of each piercing edge              labelPathRegions
-//   a path that separates its sheets        labelSeparatedSides, fillSideRegion, fillRegion
+//   a path that separates its sheets        labelSeparatedSides, fillSideRegion, SideRegion.h
 //   a path through a shared mesh vertex     labelSharedVertexRegion
 //   labels of the regions found             applyRegionLabel
 //   labels across and along the path        growRegion
 #include "solver/collision/SelfCollisionDetector.h"
+
+#include "solver/collision/SideRegion.h"
 
 namespace {
 
@@ -25,6 +27,23 @@ void forEachCrossing(const Array<intersection>& entries, int first, int triangle
             visit(entry, k);
         }
     }
+}
+
+// Calls visit(n) for every neighbour n of v across an edge that crossable(edge) allows, never a vertex on
+// the path.
+template <typename Crossable>
+auto pathNeighbours(const SelfCollisionDetector& detector, Crossable crossable) {
+    return [&detector, crossable](int v, const auto& visit) {
+        const Array<int>& incident = detector.vertexRecords[v].edges;
+        for (int k = 0; k < incident.count(); ++k) {
+            const int edge = incident.at(k);
+            const int* ends = &detector.edges[2 * edge];
+            const int neighbour = ends[0] == v ? ends[1] : ends[0];
+            if (crossable(edge) && !detector.vertexRecords[neighbour].onPath) {
+                visit(neighbour);
+            }
+        }
+    };
 }
 
 } // namespace
@@ -68,21 +87,21 @@ bool SelfCollisionDetector::fillSideRegion(int side, int first, VertexSet& regio
     if (seedEdge < 0) {
         return false;
     }
-    const auto crossable = [&](int edge) {
+    // This side's walls: its sheet's edges that cross the path an odd number of times. No vertex of this
+    // path is marked: it ran into no shared vertex.
+    const auto wall = [&](int edge) {
         const SelfEdgeRecord& record = edgeRecords[edge];
-        return !(record.side == side && record.pathHits % 2 == 1);
+        return record.side == side && record.pathHits % 2 == 1;
+    };
+    // Wall end i: end i % 2 of the path's entry first + i / 2, when that entry crosses at a wall.
+    const auto wallEnd = [&](int i) {
+        const intersection& entry = pathEntries.at(first + i / 2);
+        return isPathCrossing(entry, triangleCount) && wall(entry.edge) ? edges[2 * entry.edge + i % 2] : -1;
     };
     const int a = edges[2 * seedEdge];
-    fillRegion(region, a, crossable);
-    fillRegion(other, edges[2 * seedEdge + 1], crossable);
-    if (region.size() + other.size() != pieceSizeOf(a)) {
-        // The path does not cut the piece in two.
-        return false;
-    }
-    if (other.size() < region.size()) {
-        region.assign(other);
-    }
-    return true;
+    return fillSmallerSide(region, other, a, edges[2 * seedEdge + 1], pieceSizeOf(a),
+                           pathNeighbours(*this, [&](int edge) { return !wall(edge); }),
+                           2 * (pathEntries.count() - first), wallEnd);
 }
 
 void SelfCollisionDetector::labelSharedVertexRegion(int label, int first) {
@@ -131,20 +150,9 @@ void SelfCollisionDetector::labelSharedVertexRegion(int label, int first) {
 
 template <typename Crossable>
 void SelfCollisionDetector::fillRegion(VertexSet& region, int seed, Crossable crossable) {
-    region.clear();
-    region.insert(seed);
-    // The member list is the queue: members are visited in the order they were reached.
-    for (std::size_t head = 0; head < region.members().size(); ++head) {
-        const int v = region.members()[head];
-        const Array<int>& incident = vertexRecords[v].edges;
-        for (int k = 0; k < incident.count(); ++k) {
-            const int edge = incident.at(k);
-            const int* ends = &edges[2 * edge];
-            const int neighbour = ends[0] == v ? ends[1] : ends[0];
-            if (crossable(edge) && !vertexRecords[neighbour].onPath) {
-                region.insert(neighbour);
-            }
-        }
+    RegionFill fill(region, pathNeighbours(*this, crossable));
+    fill.start(seed);
+    while (fill.grow()) {
     }
 }
 

@@ -2,11 +2,17 @@
 // implicit system, each unordered pair once.
 //
 // Stages of CalcSelfContact (all in this file):
-//   empty the pair lists               resetContactLists
-//   vertex-triangle walk               addVertexTriangleContacts
-//   short springs that tie vertices    listShortSprings
-//   edge-edge walk                     addEdgeEdgeContacts
+//   empty the pair lists                           CalcSelfContact
+//   vertex-triangle walk: list the springs         addVertexTriangleContacts
+//   short springs that tie vertices                listShortSprings
+//   edge-edge walk: list the springs               addEdgeEdgeContacts
+//   after each walk: kernels in parallel, shares
+//     added serially in walk order                 addRepulsionPairs
 #include "solver/ClothSolver.h"
+
+#include <algorithm>
+
+#include "solver/ParallelLoops.h"
 #include "solver/forces/ElementAssembly.h"
 #include "solver/forces/SelfRepulsion.h"
 
@@ -57,30 +63,47 @@ RepulsionCoefficients repulsionCoefficients(const ClothSolver& solver, const int
             0.25 * friction};
 }
 
-// Adds kernel(corner positions, coefficients) for the four vertices, unless all four are fully held.
-template <typename Kernel>
-void addRepulsionTerm(ClothSolver& solver, const int (&vertices)[4], Kernel kernel) {
-    if (allHeld(solver, vertices)) {
-        return;
+// Lists the spring of a pair in intersection state `state`: damped in state 0, the undamped pull-back
+// spring in state 1 (across a path), none in state 2 (along a path) or when all four vertices are held.
+void listRepulsionPair(ClothSolver& solver, RepulsionPair pair, int state) {
+    pair.damped = state == 0;
+    if ((state == 0 || state == 1) && !allHeld(solver, pair.vertices)) {
+        solver.repulsionPairs.push_back(pair);
     }
+}
+
+// The share of one spring at the current positions.
+ElementShare<4> repulsionShare(const ClothSolver& solver, const RepulsionPair& pair) {
     const double* x = solver.positionBuffers[solver.currentBuffer].data();
-    const Vector3 corners[4] = {Vector3::at(x, vertices[0]), Vector3::at(x, vertices[1]),
-                                Vector3::at(x, vertices[2]), Vector3::at(x, vertices[3])};
-    addPairTermShare(solver, vertices, kernel(corners, repulsionCoefficients(solver, vertices)));
+    const int* v = pair.vertices;
+    const Vector3 a = Vector3::at(x, v[0]);
+    const Vector3 b = Vector3::at(x, v[1]);
+    const Vector3 c = Vector3::at(x, v[2]);
+    const Vector3 d = Vector3::at(x, v[3]);
+    const RepulsionCoefficients coefficients = repulsionCoefficients(solver, pair.vertices);
+    const double r = pair.restDistance;
+    if (pair.edgeEdge) {
+        const double partnerWeights[2] = {pair.weights[0], pair.weights[1]};
+        const double edgeWeights[2] = {pair.weights[2], pair.weights[3]};
+        return pair.damped
+                   ? edgeEdgeRepulsion(a, b, c, d, partnerWeights, edgeWeights, r, coefficients)
+                   : edgeEdgeRepulsionNoDamping(a, b, c, d, partnerWeights, edgeWeights, r, coefficients);
+    }
+    const double w[3] = {pair.weights[0], pair.weights[1], pair.weights[2]};
+    return pair.damped ? vertexFaceRepulsion(a, b, c, w, d, r, coefficients)
+                       : vertexFaceRepulsionNoDamping(a, b, c, w, d, r, coefficients);
 }
 
 // Calls visit(element, pairs, k) for every pair k of every element whose switch is on and that has pairs,
-// in index order. A full entry array is normal (addBlock grows it); the walk ends only after an entry
-// could not be had.
+// in index order.
 template <typename Record, typename Visit>
-void walkPairLists(const ClothSolver& solver, const Record* records, int count,
-                   const std::vector<std::uint8_t>& switches, Visit visit) {
-    for (int element = 0; element < count && !solver.blockEntryGrowthFailed; ++element) {
+void walkPairLists(const Record* records, int count, const std::vector<std::uint8_t>& switches, Visit visit) {
+    for (int element = 0; element < count; ++element) {
         const ProximityPairs& pairs = records[element].pairs;
         if (!switches[element] || !pairs.hasPairs) {
             continue;
         }
-        for (int k = 0; k < pairs.partners.count() && !solver.blockEntryGrowthFailed; ++k) {
+        for (int k = 0; k < pairs.partners.count(); ++k) {
             visit(element, pairs, k);
         }
     }
@@ -106,19 +129,24 @@ void ClothSolver::CalcSelfContact() {
 }
 
 void ClothSolver::addVertexTriangleContacts() {
-    walkPairLists(*this, detector.triangleRecords.get(), triangleCount, selfCollisionTriangleFlags,
+    repulsionPairs.clear();
+    walkPairLists(detector.triangleRecords.get(), triangleCount, selfCollisionTriangleFlags,
                   [this](int t, const ProximityPairs& pairs, int k) {
                       const int p = pairs.partners.at(k);
                       if (!selfCollisionVertexFlags[p] || !appendIfNew(vertexContactTriangles[p], t)) {
                           return;
                       }
-                      const double w[3] = {pairs.weights.at(3 * k), pairs.weights.at(3 * k + 1),
-                                           pairs.weights.at(3 * k + 2)};
-                      const int state = detector.intersectionStateVertexTriangle(p, t);
-                      if (state == 0 || state == 1) {
-                          addVertexTriangleContact(p, t, w, pairs.restDistances.at(k), state == 0);
-                      }
+                      const int* corner = &triangles[3 * static_cast<std::size_t>(t)];
+                      listRepulsionPair(*this,
+                                        {{corner[0], corner[1], corner[2], p},
+                                         {pairs.weights.at(3 * k), pairs.weights.at(3 * k + 1),
+                                          pairs.weights.at(3 * k + 2), 0.0},
+                                         pairs.restDistances.at(k),
+                                         false,
+                                         false},
+                                        detector.intersectionStateVertexTriangle(p, t));
                   });
+    addRepulsionPairs();
 }
 
 void ClothSolver::listShortSprings() {
@@ -135,42 +163,47 @@ void ClothSolver::listShortSprings() {
 }
 
 void ClothSolver::addEdgeEdgeContacts() {
-    walkPairLists(
-        *this, detector.edgeRecords.get(), edgeCount, selfCollisionEdgeFlags,
-        [this](int e, const ProximityPairs& pairs, int j) {
-            const int q = pairs.partners.at(j);
-            if (!selfCollisionEdgeFlags[q] || !appendIfNew(edgeContactEdges[e], q) ||
-                !appendIfNew(edgeContactEdges[q], e) || tiedByShortSpring(*this, e, q)) {
-                return;
-            }
-            // Stored as t, 1 - t (partner) and s, 1 - s (this edge); each edge's first vertex takes
-            // 1 - u.
-            const double partnerWeights[2] = {pairs.weights.at(4 * j + 1), pairs.weights.at(4 * j)};
-            const double edgeWeights[2] = {pairs.weights.at(4 * j + 3), pairs.weights.at(4 * j + 2)};
-            const int state = detector.intersectionStateEdgeEdge(e, q);
-            if (state == 0 || state == 1) {
-                addEdgeEdgeContact(e, q, partnerWeights, edgeWeights, pairs.restDistances.at(j), state == 0);
-            }
-        });
+    repulsionPairs.clear();
+    if (blockEntryGrowthFailed) {
+        return;
+    }
+    walkPairLists(detector.edgeRecords.get(), edgeCount, selfCollisionEdgeFlags,
+                  [this](int e, const ProximityPairs& pairs, int j) {
+                      const int q = pairs.partners.at(j);
+                      if (!selfCollisionEdgeFlags[q] || !appendIfNew(edgeContactEdges[e], q) ||
+                          !appendIfNew(edgeContactEdges[q], e) || tiedByShortSpring(*this, e, q)) {
+                          return;
+                      }
+                      // Stored as t, 1 - t (partner) and s, 1 - s (this edge); each edge's first vertex takes
+                      // 1 - u.
+                      listRepulsionPair(*this,
+                                        {{edges[2 * q], edges[2 * q + 1], edges[2 * e], edges[2 * e + 1]},
+                                         {pairs.weights.at(4 * j + 1), pairs.weights.at(4 * j),
+                                          pairs.weights.at(4 * j + 3), pairs.weights.at(4 * j + 2)},
+                                         pairs.restDistances.at(j),
+                                         true,
+                                         false},
+                                        detector.intersectionStateEdgeEdge(e, q));
+                  });
+    addRepulsionPairs();
 }
 
-void ClothSolver::addVertexTriangleContact(int p, int t, const double (&w)[3], double r, bool damped) {
-    const int* corner = &triangles[3 * static_cast<std::size_t>(t)];
-    addRepulsionTerm(*this, {corner[0], corner[1], corner[2], p},
-                     [&](const Vector3(&x)[4], const RepulsionCoefficients& coefficients) {
-                         return damped ? vertexFaceRepulsion(x[0], x[1], x[2], w, x[3], r, coefficients)
-                                       : vertexFaceRepulsionNoDamping(x[0], x[1], x[2], w, x[3], r,
-                                                                      coefficients);
-                     });
-}
-
-void ClothSolver::addEdgeEdgeContact(int e, int q, const double (&partnerWeights)[2],
-                                     const double (&edgeWeights)[2], double r, bool damped) {
-    addRepulsionTerm(*this, {edges[2 * q], edges[2 * q + 1], edges[2 * e], edges[2 * e + 1]},
-                     [&](const Vector3(&x)[4], const RepulsionCoefficients& coefficients) {
-                         return damped ? edgeEdgeRepulsion(x[0], x[1], x[2], x[3], partnerWeights,
-                                                           edgeWeights, r, coefficients)
-                                       : edgeEdgeRepulsionNoDamping(x[0], x[1], x[2], x[3], partnerWeights,
-                                                                    edgeWeights, r, coefficients);
-                     });
+void ClothSolver::addRepulsionPairs() {
+    // Batches small enough that their shares are still in cache when they are added.
+    constexpr int kBatch = 2048;
+    const int count = static_cast<int>(repulsionPairs.size());
+    repulsionShares.resize(static_cast<std::size_t>(std::min(count, kBatch)));
+    for (int first = 0; first < count && !blockEntryGrowthFailed; first += kBatch) {
+        const int batch = std::min(kBatch, count - first);
+        // Each kernel reads the positions and writes its own share: no two iterations touch one element.
+#pragma omp parallel for schedule(dynamic, 64) if (batch >= kMinParallelCount)
+        for (int k = 0; k < batch; ++k) {
+            repulsionShares[k] = repulsionShare(*this, repulsionPairs[first + k]);
+        }
+        // A full entry array is normal (addBlock grows it); the adding ends only after an entry could not
+        // be had.
+        for (int k = 0; k < batch && !blockEntryGrowthFailed; ++k) {
+            addPairTermShare(*this, repulsionPairs[first + k].vertices, repulsionShares[k]);
+        }
+    }
 }

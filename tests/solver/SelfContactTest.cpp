@@ -1,13 +1,16 @@
 // The walk of the self-contact term over the detector's pair lists: each pair once, short springs, held
 // vertices and the block-entry budget.
 #include <climits>
+#include <cstring>
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include "solver/ClothSolver.h"
 #include "tests/solver/ElementChecks.h"
 #include "tests/solver/FallingCloth.h"
 #include "tests/solver/TestMeshes.h"
+#include "tests/solver/collision/DetectorScenes.h"
 
 namespace {
 
@@ -113,6 +116,43 @@ TEST(SelfContact, FullyHeldPairsAddNothing) {
     held.solver.constraintFlag[2] = 0;
     EXPECT_GT(norm(held.contactForce()), 0.0) << "three held and one free";
     EXPECT_EQ(held.solver.inSystem[0], 1);
+}
+
+// The kernels run in parallel, but the shares are added in walk order: forces, diagonal blocks and every
+// block entry come out bit for bit the same on any number of threads.
+TEST(SelfContact, TheTermIsTheSameBitForBitOnAnyNumberOfThreads) {
+    ClothSolver solver;
+    prepareDetector(solver, foldedCrumpledSheet(30, 5u, 0.3));
+    detect(solver);
+    const auto term = [&solver](int threads) {
+        const int previous = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        std::fill(solver.force.begin(), solver.force.end(), 0.0);
+        std::fill(solver.diagonalBlocks.begin(), solver.diagonalBlocks.end(), Matrix3{});
+        solver.resetDynamicBlockEntries();
+        for (int k = 0; k < solver.blockEntryCount; ++k) {
+            solver.blockEntries[k].block = Matrix3{};
+        }
+        solver.CalcSelfContact();
+        omp_set_num_threads(previous);
+        std::vector<double> values = solver.force;
+        for (const Matrix3& block : solver.diagonalBlocks) {
+            values.insert(values.end(), block.m, block.m + 9);
+        }
+        for (int k = 0; k < solver.blockEntryCount; ++k) {
+            const BlockEntry& entry = solver.blockEntries[k];
+            values.insert(values.end(), {double(entry.row), double(entry.col)});
+            values.insert(values.end(), entry.block.m, entry.block.m + 9);
+        }
+        return values;
+    };
+    const std::vector<double> serial = term(1);
+    EXPECT_GT(solver.repulsionPairs.size(), 1024u) << "enough springs for the parallel kernels";
+    for (const int threads : {2, 8}) {
+        const std::vector<double> parallel = term(threads);
+        ASSERT_EQ(parallel.size(), serial.size()) << threads;
+        EXPECT_EQ(std::memcmp(parallel.data(), serial.data(), serial.size() * sizeof(double)), 0) << threads;
+    }
 }
 
 TEST(SelfContact, AFullEntryArrayGrowsAndOnlyAFailedGrowthEndsTheWalks) {

@@ -250,6 +250,16 @@ TEST_F(ContactFixture, ContactsAreTheSameOnAnyNumberOfThreads) {
         }
         values.insert(values.end(), big.handler.vertexPriorityMax.begin(),
                       big.handler.vertexPriorityMax.end());
+        // The tables the contacts were found through, bucket by bucket in entry order.
+        for (const IntList* table :
+             {big.handler.clothVertexBuckets.get(), big.handler.clothEdgeBuckets.get(),
+              big.handler.colliderTriangleBuckets.get(), big.handler.colliderEdgeBuckets.get(),
+              big.handler.colliderVertexBuckets.get()}) {
+            for (int b = 0; b < big.handler.hashSize; ++b) {
+                values.push_back(-1.0);
+                values.insert(values.end(), table[b].items(), table[b].items() + table[b].count());
+            }
+        }
         return values;
     };
     const int threads = omp_get_max_threads();

@@ -108,6 +108,33 @@ TEST_F(ColliderFacade, KeyedCollidersBlendPerSubStepAndLandOnTheEnd) {
               solver->colliders.frameEndPositions);
 }
 
+// A keyed floor rising under the resting sheet by less than the contact distance per sub-step carries it
+// up at every sub-step: had it jumped to the frame's end at once, it would have passed the sheet in the
+// first one.
+TEST_F(ColliderFacade, KeyedColliderCarriesTheClothAtEverySubStep) {
+    api.setColliders({floor});
+    api.setContactStateFrame(0);
+    api.setInterpolateInputs(true);
+    const double h = 0.5 * api.getThickness();
+    const double rise = 1.6 * h;
+    ColliderInput raised = floor;
+    translate(raised, {0.0, rise, 0.0});
+    ASSERT_TRUE(api.updateColliders({raised}));
+    StateSequence states;
+    StepStats stats;
+    const int subSteps = 4;
+    ASSERT_EQ(api.advanceFrame(stats, subSteps, states), 1);
+    ASSERT_EQ(states.size(), static_cast<std::size_t>(subSteps + 1));
+    for (int k = 1; k <= subSteps; ++k) {
+        const double floorHeight = rise * k / subSteps;
+        for (int v = 0; v < solver->vertexCount; ++v) {
+            const double y = states[k][3 * v + 1];
+            EXPECT_GT(y, floorHeight) << "sub-step " << k << ", vertex " << v;
+            EXPECT_LT(y, floorHeight + 2.0 * h) << "sub-step " << k << ", vertex " << v;
+        }
+    }
+}
+
 // With the collider switch off the step finds no contact and keeps none of an earlier one.
 TEST_F(ColliderFacade, ColliderSwitchOffEmptiesTheContacts) {
     api.setColliders({floor});

@@ -58,17 +58,23 @@ double factor(const ClothSolver& solver, int v, bool sameCloth) {
 
 } // namespace
 
-MeshGeometry foldedCrumpledSheet(int side, unsigned seed, double jitterInThickness, bool twoCloths) {
-    const double h = unitSheetThickness(side);
+MeshGeometry foldedUnitSheet(int side, const std::function<void(double, double*)>& place) {
     const double dx = 1.0 / (side - 1);
     MeshGeometry folded = unitSheet(side);
     for (std::size_t v = 0; v < folded.positions.size(); v += 3) {
-        double& x = folded.positions[v];
-        if (x > 0.5) {
-            x = 1.0 - x + 0.3 * dx;
-            folded.positions[v + 1] = 0.8 * h;
+        double* p = &folded.positions[v];
+        if (p[0] > 0.5) {
+            const double fromFold = p[0] - 0.5;
+            p[0] = 1.0 - p[0] + 0.3 * dx;
+            place(fromFold, p);
         }
     }
+    return folded;
+}
+
+MeshGeometry foldedCrumpledSheet(int side, unsigned seed, double jitterInThickness, bool twoCloths) {
+    const double h = unitSheetThickness(side);
+    MeshGeometry folded = foldedUnitSheet(side, [h](double, double* p) { p[1] = 0.8 * h; });
     jitter(folded, jitterInThickness * h, seed);
     MeshGeometry merged;
     merged.append(folded, 0);

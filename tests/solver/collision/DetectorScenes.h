@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "solver/ClothSolver.h"
@@ -12,6 +13,10 @@
 double unitSheetThickness(int side);
 // A flat unit sheet of side x side vertices in the xz-plane.
 MeshGeometry unitSheet(int side);
+// The unit sheet folded across x = 0.5: each vertex beyond the fold, at distance fromFold from it, lands
+// at x = 1 - x + 0.3 cells over the other half, and place(fromFold, point) then sets its height
+// and may shift it.
+MeshGeometry foldedUnitSheet(int side, const std::function<void(double, double*)>& place);
 
 // A side x side sheet folded onto itself across x = 0.5, the upper half 0.8 thickness above the
 // lower one, every vertex jittered by up to `jitter` thickness units; the same for the same seed. With

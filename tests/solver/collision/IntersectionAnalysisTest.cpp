@@ -250,6 +250,77 @@ TEST(IntersectionAnalysis, ACutThatDoesNotSeparateItsSheetLeavesOnlyTheOtherSide
     EXPECT_TRUE(lowerTriangleAcross);
 }
 
+// The arc from the fold back to the fold: the path runs into a fold vertex at both ends, and the region
+// the arc cuts off on both halves, joined through the fold between those two vertices, lies on the path.
+TEST(IntersectionAnalysis, APathBetweenTwoSharedVerticesPutsTheRegionItEnclosesOnThePath) {
+    const FoldedArcScene scene{kSide};
+    ClothSolver solver;
+    prepareTangledCloth(solver, scene.mesh());
+    analyze(solver);
+    const SelfCollisionDetector& detector = solver.detector;
+    ASSERT_GT(detector.intersections.count(), 10);
+    ASSERT_EQ(detector.pathCount, 1);
+    EXPECT_TRUE(detector.sharedVertexPaths.holdsFromEnd(0));
+    std::vector<int> markers;
+    for (int k = 0; k < detector.pathEntries.count(); ++k) {
+        const intersection& entry = detector.pathEntries.at(k);
+        if (entry.triangle == solver.triangleCount + 1) {
+            markers.push_back(entry.edge);
+        }
+    }
+    const int foldColumn = (kSide - 1) / 2;
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_NE(markers[0], markers[1]);
+    for (const int w : markers) {
+        EXPECT_EQ(w % kSide, foldColumn) << w;
+        EXPECT_EQ(labelsOf(detector.vertexRecords[w], &RegionLabels::labelsC), std::vector<int>{0}) << w;
+    }
+
+    // Where a vertex lies against the arc, well inside (-1), well outside (1) or near it (0).
+    const double dx = 1.0 / (kSide - 1);
+    const auto place = [&](int v) {
+        const double* p = position(solver, v);
+        const double fromFold = scene.inFlap(v) ? 0.5 - p[0] + 0.3 * dx : 0.5 - p[0];
+        const double where = scene.arcSide(fromFold, p[2]);
+        return where < -0.75 ? -1 : (where > 0.75 ? 1 : 0);
+    };
+    int inside[2] = {0, 0};
+    int lettered = 0;
+    for (int v = 0; v < solver.vertexCount; ++v) {
+        const SelfVertexRecord& record = detector.vertexRecords[v];
+        lettered += record.labelsA.count() + record.labelsB.count() > 0;
+        if (place(v) == 0) {
+            continue;
+        }
+        const bool in = place(v) < 0;
+        EXPECT_EQ(labelsOf(record, &RegionLabels::labelsC), in ? std::vector<int>{0} : std::vector<int>{})
+            << v;
+        EXPECT_EQ(record.labelsA.count() + record.labelsB.count(), 0) << v;
+        EXPECT_EQ(detector.isVertexIntersecting(v), in) << v;
+        inside[scene.inFlap(v)] += in;
+    }
+    EXPECT_GT(inside[0], 0);
+    EXPECT_GT(inside[1], 0);
+    EXPECT_GT(lettered, 0) << "the piercing edges' vertices next to the path take the side of their entry";
+
+    // Pairs inside the region lie along the path (no spring); pairs well outside it are free.
+    const auto lowerTriangle = [&](int wanted) {
+        return triangleWhere(solver, [&](int v) { return !scene.inFlap(v) && place(v) == wanted; });
+    };
+    const auto flapVertex = [&](int wanted) {
+        for (int v = 0; v < solver.vertexCount; ++v) {
+            if (scene.inFlap(v) && place(v) == wanted) {
+                return v;
+            }
+        }
+        return -1;
+    };
+    ASSERT_GE(lowerTriangle(-1), 0);
+    ASSERT_GE(lowerTriangle(1), 0);
+    EXPECT_EQ(detector.intersectionStateVertexTriangle(flapVertex(-1), lowerTriangle(-1)), 2);
+    EXPECT_EQ(detector.intersectionStateVertexTriangle(flapVertex(1), lowerTriangle(1)), 0);
+}
+
 TEST(IntersectionAnalysis, ComingApartEmptiesEveryLabelAndEveryStateIsZero) {
     Dome dome;
     ClothSolver& solver = dome.solver;

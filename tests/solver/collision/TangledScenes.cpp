@@ -1,6 +1,8 @@
-// Tangled cloth scenes: a dome through a flat sheet and a folded flap through the other half.
+// Tangled cloth scenes: a dome through a flat sheet, a folded flap through the other half, and a flap
+// that dips through the other half along an arc from the fold back to the fold.
 #include "tests/solver/collision/TangledScenes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -37,20 +39,34 @@ MeshGeometry DomeScene::mesh() const {
 MeshGeometry FoldThroughScene::mesh() const {
     const double h = unitSheetThickness(side);
     const double dx = 1.0 / (side - 1);
-    MeshGeometry folded = unitSheet(side);
-    for (std::size_t v = 0; v < folded.positions.size(); v += 3) {
-        double& x = folded.positions[v];
-        if (x > 0.5) {
-            x = 1.0 - x + 0.3 * dx;
-            // From `over` next to the fold down to `under` at the free edge.
-            folded.positions[v + 1] = h * (-under + (over + under) * x / 0.5);
-            // Shifted by a fraction of a cell, so that no row of the flap lies in the plane of a row below.
-            folded.positions[v + 2] =
-                -flapMargin + 0.17 * dx + (1.0 + 2.0 * flapMargin) * folded.positions[v + 2];
-        }
-    }
     MeshGeometry merged;
-    merged.append(folded, 0);
+    merged.append(foldedUnitSheet(side,
+                                  [&](double, double* p) {
+                                      // From `over` next to the fold down to `under` at the free edge.
+                                      p[1] = h * (-under + (over + under) * p[0] / 0.5);
+                                      // Shifted by a fraction of a cell, so that no row of the flap lies in
+                                      // the plane of a row below.
+                                      p[2] = -flapMargin + 0.17 * dx + (1.0 + 2.0 * flapMargin) * p[2];
+                                  }),
+                  0);
+    return merged;
+}
+
+double FoldedArcScene::arcSide(double fromFold, double z) const {
+    return (fromFold * fromFold + (z - centre) * (z - centre)) / (radius * radius) - 1.0;
+}
+
+MeshGeometry FoldedArcScene::mesh() const {
+    const double h = unitSheetThickness(side);
+    const double dx = 1.0 / (side - 1);
+    MeshGeometry merged;
+    merged.append(foldedUnitSheet(side,
+                                  [&](double fromFold, double* p) {
+                                      p[2] += 0.17 * dx;
+                                      const double where = std::clamp(arcSide(fromFold, p[2]), -1.0, 1.0);
+                                      p[1] = h * depth * std::min(1.0, fromFold / (2.0 * dx)) * where;
+                                  }),
+                  0);
     return merged;
 }
 

@@ -41,6 +41,24 @@ struct FoldThroughScene {
     bool inFlap(int v) const;
 };
 
+// One sheet folded across x = 0.5 whose flap, seen from the fold, dips below the lower half inside a
+// half disc of radius `radius` around the fold point at z = `centre` and rises above it outside, `depth`
+// thickness units either way from two cells off the fold on (and proportionally less closer to it). The
+// flap pierces the lower half along an arc that starts and ends at the fold, whose vertices both halves
+// share.
+struct FoldedArcScene {
+    int side = 0;
+    double depth = 2.0;
+    double radius = 0.25;
+    double centre = 0.5;
+
+    MeshGeometry mesh() const;
+    // Where a point of the flap at distance `fromFold` from the fold and at z lies against the arc: below
+    // 0 inside it.
+    double arcSide(double fromFold, double z) const;
+    bool inFlap(int v) const { return (v % side) > (side - 1) / 2; }
+};
+
 // A solver over `mesh` with self-collision and self recovery on (correction passes and collider contact
 // off), stepped at 240 steps per second with a light material and no gravity.
 void prepareTangledCloth(ClothSolver& solver, const MeshGeometry& mesh);
