@@ -43,13 +43,11 @@ int ClothSolver::addBlockAt(int entryIndex, int rowVertex, int colVertex, const 
     if (!valid) {
         return entryIndex;
     }
+    // Set-up pairs every static entry, so an element's add never changes the static layout and touches
+    // nothing but its own entry: elements of one colour group add in parallel.
     if (rowVertex == colVertex) {
         addSymmetricPart(diagonalBlocks[static_cast<std::size_t>(rowVertex)], block);
     } else {
-        if (entryIndex < staticBlockEntryCount && blockEntries[entryIndex].row < 0) {
-            // A static entry reserved without a pair takes one: the static layout of the matrix changes.
-            ++staticEntryGeneration;
-        }
         addToEntry(blockEntries[entryIndex], rowVertex, colVertex, block);
     }
     return entryIndex;

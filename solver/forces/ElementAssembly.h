@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "solver/ClothSolver.h"
-#include "solver/MatrixBlocks.h"
 #include "solver/forces/ElementShare.h"
 #include "solver/forces/Matrix3Helpers.h"
 
@@ -43,19 +42,14 @@ void addShare(ClothSolver& solver, const int* vertices, const ElementShare<Corne
     }
 }
 
-// Adds one element's share to the system of the step, its pair blocks straight into the entries set-up
-// reserved and paired for them (`blockIndices`, in the element's pair order), without the checks of
-// addBlockAt: the element's vertices fix each block's orientation. Elements of one colour group share no
-// vertex and so no entry, which lets a group add in parallel.
+// Adds one element's share to the system of the step, its pair blocks through addBlockAt into the entries
+// set-up reserved and paired for them (`blockIndices`, in the element's pair order). Elements of one colour
+// group share no vertex and so no entry, which lets a group add in parallel.
 template <int Corners>
 void addElementShare(ClothSolver& solver, const int* vertices, const int* blockIndices,
                      const ElementShare<Corners>& share) {
     addShare(solver, vertices, share, [&](int pair, int row, int column, const Matrix3& block) {
-        if (row == column) {
-            addSymmetricPart(solver.diagonalBlocks[row], block);
-        } else {
-            addToUpperBlock(solver.blockEntries[blockIndices[pair]].block, row, column, block);
-        }
+        solver.addBlockAt(blockIndices[pair], row, column, block);
     });
 }
 
