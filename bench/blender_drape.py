@@ -3,11 +3,15 @@
 # (SELF 0 or 1). Prints one line:
 # "blender side N self S mean_ms M median_ms D low@10 a low@20 b ..." with the lowest cloth height above
 # the sphere's centre every 10 frames.
+import os
 import statistics
 import sys
 import time
 
 import bpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from blender_cloth import add_cloth, add_sheet  # noqa: E402
 
 arguments = sys.argv[sys.argv.index("--") + 1:]
 side = int(arguments[0])
@@ -25,32 +29,13 @@ sphere = bpy.context.active_object
 sphere.modifiers.new(name="Collision", type="COLLISION")
 sphere.collision.thickness_outer = 0.02
 
-# The grid operator counts subdivisions differently across versions: take the count that gives side
-# vertices per row.
-for subdivisions in (side - 1, side):
-    bpy.ops.mesh.primitive_grid_add(x_subdivisions=subdivisions, y_subdivisions=subdivisions, size=2.0,
-                                    location=(0.0, 0.0, 1.5))
-    sheet = bpy.context.active_object
-    if len(sheet.data.vertices) == side * side:
-        break
-    bpy.data.objects.remove(sheet, do_unlink=True)
-else:
-    sys.exit("blender_drape: no grid of %d x %d vertices" % (side, side))
+sheet = add_sheet(side, (0.0, 0.0, 1.5), "blender_drape")
 
-cloth = sheet.modifiers.new(name="Cloth", type="CLOTH")
-settings = cloth.settings
-settings.quality = 5
-settings.mass = 0.3
-settings.tension_stiffness = 15
-settings.compression_stiffness = 15
-settings.shear_stiffness = 5
-settings.bending_stiffness = 0.5
+cloth = add_cloth(sheet, frames)
 cloth.collision_settings.use_collision = True
 cloth.collision_settings.distance_min = 0.015
 cloth.collision_settings.use_self_collision = self_collision
 cloth.collision_settings.self_distance_min = 0.015
-cloth.point_cache.frame_start = 1
-cloth.point_cache.frame_end = frames
 
 
 def lowest_height():

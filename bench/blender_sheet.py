@@ -1,10 +1,14 @@
 # Blender's side of bench/side_by_side: the hanging sheet of BM_SideBySideSheet in Blender's cloth.
 # Run as: blender -b --factory-startup [-t threads] -P bench/blender_sheet.py -- N [frames]
 # Prints one line: "blender side N frames F ms_per_frame T".
+import os
 import sys
 import time
 
 import bpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from blender_cloth import add_cloth, add_sheet  # noqa: E402
 
 arguments = sys.argv[sys.argv.index("--") + 1:]
 side = int(arguments[0])
@@ -16,16 +20,7 @@ scene.render.fps = 24
 scene.frame_start = 1
 scene.frame_end = frames + 1
 
-# The grid operator counts subdivisions differently across versions: take the count that gives side
-# vertices per row.
-for subdivisions in (side - 1, side):
-    bpy.ops.mesh.primitive_grid_add(x_subdivisions=subdivisions, y_subdivisions=subdivisions, size=2.0)
-    sheet = bpy.context.active_object
-    if len(sheet.data.vertices) == side * side:
-        break
-    bpy.data.objects.remove(sheet, do_unlink=True)
-else:
-    sys.exit("blender_sheet: no grid of %d x %d vertices" % (side, side))
+sheet = add_sheet(side, (0.0, 0.0, 0.0), "blender_sheet")
 
 # Pin the two corners of the top row, as ours pins the two corners of its first row.
 top = max(v.co.y for v in sheet.data.vertices)
@@ -35,19 +30,10 @@ corners = [v.index for v in sheet.data.vertices if v.co.y == top and v.co.x in (
 pins = sheet.vertex_groups.new(name="pin")
 pins.add(corners, 1.0, "REPLACE")
 
-cloth = sheet.modifiers.new(name="Cloth", type="CLOTH")
-settings = cloth.settings
-settings.quality = 5
-settings.mass = 0.3
-settings.tension_stiffness = 15
-settings.compression_stiffness = 15
-settings.shear_stiffness = 5
-settings.bending_stiffness = 0.5
-settings.vertex_group_mass = "pin"
+cloth = add_cloth(sheet, frames + 1)
+cloth.settings.vertex_group_mass = "pin"
 cloth.collision_settings.use_collision = False
 cloth.collision_settings.use_self_collision = False
-cloth.point_cache.frame_start = 1
-cloth.point_cache.frame_end = frames + 1
 
 scene.frame_set(1)
 start = time.perf_counter()

@@ -68,12 +68,7 @@ bool wfSolver::simulateOneFrame() {
         MGlobal::displayWarning(name() +
                                 " : Calculation is interrupted. Go back one frame to continue simulation.");
         solverApi->setCurrentFrame(-2);
-        solverApi->setContactStateFrame(-2);
-        solverApi->setConstraintFrame(-2);
-        solverApi->setSpringFrame(-2);
-        solverApi->setFieldFrame(-2);
-        solverApi->setGoalFrame(-2);
-        solverApi->setRestShapeFrame(-2);
+        stampEveryKind(*solverApi, -2);
         return false;
     }
     accumulatedTime += wall;
@@ -159,12 +154,7 @@ bool wfSolver::simulateSubframes(StepStats& stats, StateSequence& states) {
     }
     holdAtSubframes = false;
     suppliedVertices = supplied;
-    solverApi->setContactStateFrame(f);
-    solverApi->setConstraintFrame(f);
-    solverApi->setSpringFrame(f);
-    solverApi->setFieldFrame(f);
-    solverApi->setGoalFrame(f);
-    solverApi->setRestShapeFrame(f);
+    stampEveryKind(*solverApi, f);
     return interrupted;
 }
 

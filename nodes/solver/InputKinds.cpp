@@ -1,4 +1,4 @@
-// Gathers the solver's input kinds that are stale for a frame.
+// Gathers and stamps the solver's input kinds.
 #include "nodes/solver/InputKinds.h"
 
 void gatherStaleKinds(wfSolver& solver, int frame, const MDGContext& context) {
@@ -8,5 +8,11 @@ void gatherStaleKinds(wfSolver& solver, int frame, const MDGContext& context) {
             (solver.*kind.gather)(context);
             (api.*kind.setStamp)(frame);
         }
+    }
+}
+
+void stampEveryKind(wfSolverAPI& api, int frame) {
+    for (const InputKind& kind : kInputKinds) {
+        (api.*kind.setStamp)(frame);
     }
 }

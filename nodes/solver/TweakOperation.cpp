@@ -4,6 +4,7 @@
 
 #include "nodes/cloth/wfCloth.h"
 #include "nodes/solver/ClothWalk.h"
+#include "nodes/solver/InputKinds.h"
 
 #include <maya/MAnimControl.h>
 #include <maya/MDagPath.h>
@@ -91,12 +92,7 @@ bool wfSolver::updateTweaks(const MObject& cloth, const MDagPath& meshPath) {
     // from the states the cloths supply, with every input gathered anew.
     if (static_cast<int>(frameOffset) == solverApi->getCurrentFrame()) {
         solverApi->setCurrentFrame(-1);
-        solverApi->setContactStateFrame(-1);
-        solverApi->setConstraintFrame(-1);
-        solverApi->setSpringFrame(-1);
-        solverApi->setFieldFrame(-1);
-        solverApi->setGoalFrame(-1);
-        solverApi->setRestShapeFrame(-1);
+        stampEveryKind(*solverApi, -1);
     }
     MTime wholeFrame = now;
     wholeFrame.setValue(frame);
