@@ -26,6 +26,20 @@ bool sharesVertex(const int* triangle, const int* edge) {
     return false;
 }
 
+intersection crossingOf(int t, int g, const EdgeTrianglePiercing& piercing) {
+    intersection found;
+    found.triangle = t;
+    found.edge = g;
+    found.point[0] = piercing.point.x;
+    found.point[1] = piercing.point.y;
+    found.point[2] = piercing.point.z;
+    for (int c = 0; c < 3; ++c) {
+        found.weight[c] = piercing.weight[c];
+    }
+    found.edgeParameter = piercing.edgeParameter;
+    return found;
+}
+
 } // namespace
 
 void SelfCollisionDetector::resetIntersectionAnalysis() {
@@ -74,23 +88,27 @@ void SelfCollisionDetector::gathering_intersections() {
 
 void SelfCollisionDetector::gatherTriangleIntersections(int t, VisitMarks& tested) {
     const int* corner = &triangles[3 * t];
-    const Aabb& box = triangleBoxes[t];
+    const Aabb box = triangleBoxes[t];
     const double* x = positions.data();
     const Vector3 p0 = Vector3::at(x, corner[0]);
     const Vector3 p1 = Vector3::at(x, corner[1]);
     const Vector3 p2 = Vector3::at(x, corner[2]);
     const Vector3 normal = cross(p0 - p2, p1 - p2);
+    // Read through locals: the search meets each edge in every cell it shares with the triangle, and the
+    // marks it writes could otherwise alias what the compiler would have to read again.
+    const int* const edgeEnds = edges;
+    const Aabb* const boxes = edgeBoxes.data();
+    const VisitMarks::Visit visit = tested.beginVisit();
     Array<intersection>& staged = triangleRecords[t].intersections;
-    tested.beginVisit();
     grid.forEachBucket(triangleRecords[t].cellRange, [&](int b) {
         const Array<int>& bucket = edgeBuckets[b];
-        const int* candidates = bucket.items();
-        for (int k = 0; k < bucket.count(); ++k) {
+        const int* const candidates = bucket.items();
+        const int count = bucket.count();
+        for (int k = 0; k < count; ++k) {
             const int g = candidates[k];
-            const int* ends = &edges[2 * g];
-            // An edge meets the triangle in every cell the two share; only its first meeting goes on to the
-            // box test, the cheapest that turns candidates away.
-            if (!tested.markFirstMeeting(g) || !box.overlaps(edgeBoxes[g]) || sharesVertex(corner, ends)) {
+            const int* ends = &edgeEnds[2 * g];
+            // Only an edge's first meeting goes on to the box test, the cheapest that turns candidates away.
+            if (!visit.markFirstMeeting(g) || !box.overlaps(boxes[g]) || sharesVertex(corner, ends)) {
                 continue;
             }
             EdgeTrianglePiercing piercing;
@@ -98,17 +116,7 @@ void SelfCollisionDetector::gatherTriangleIntersections(int t, VisitMarks& teste
                                        piercing)) {
                 continue;
             }
-            intersection found;
-            found.triangle = t;
-            found.edge = g;
-            found.point[0] = piercing.point.x;
-            found.point[1] = piercing.point.y;
-            found.point[2] = piercing.point.z;
-            for (int c = 0; c < 3; ++c) {
-                found.weight[c] = piercing.weight[c];
-            }
-            found.edgeParameter = piercing.edgeParameter;
-            staged.append(found);
+            staged.append(crossingOf(t, g, piercing));
         }
     });
 }
