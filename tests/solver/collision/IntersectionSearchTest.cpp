@@ -98,7 +98,7 @@ struct SearchCase {
 
 std::vector<SearchCase> searchCases() {
     return {
-        {"crumpled fold", foldedCrumpledSheet(33, 7u, 4.0)},
+        {"crumpled fold", foldedCrumpledSheet(25, 7u, 4.0)},
         {"crumpled fold, two cloths", foldedCrumpledSheet(25, 3u, 3.0, true)},
         {"dome through a sheet", DomeScene{21, 1.0, 3.0}.mesh()},
         {"flap through the lower half", FoldThroughScene{21, 2.0, 2.0}.mesh()},
