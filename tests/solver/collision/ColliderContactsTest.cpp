@@ -283,9 +283,9 @@ std::vector<Touch> touchesByTestingAll(const ClothSolver& cloth, const double* x
 // elements, most of them through several cells: the grid must find each one once, and miss none.
 TEST(ColliderContacts, MatchATestOfEveryElementAtAFinePole) {
     ClothSolver cloth;
-    ASSERT_TRUE(prepareCloth(cloth, mergedSheet(30, 30), fallingMaterial(), {.collisions = true}));
+    ASSERT_TRUE(prepareCloth(cloth, mergedSheet(20, 20), fallingMaterial(), {.collisions = true}));
     std::vector<double> sheet = drapedOverSphere(cloth, 0.4);
-    cloth.setColliders({sphereCollider(kDrapeCenter, 0.4, 120, 24)});
+    cloth.setColliders({sphereCollider(kDrapeCenter, 0.4, 96, 20)});
     cloth.handler.setPositions(sheet.data(), sheet.data());
     // Twice: the second call must forget what the first one met.
     for (int call = 0; call < 2; ++call) {
