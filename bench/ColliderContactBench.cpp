@@ -1,6 +1,7 @@
 // The collider contacts of one step (ApplyConstraint, then the solid-contact term) for a sheet draped on a
 // sphere: sheets of 10k, 40k and 160k vertices, spheres of 960 and 99,904 triangles, at 1, 2, 4 and 8
-// threads, as time per step and per cloth vertex.
+// threads, as time per step and per cloth vertex. The CPU column is the whole process's CPU time: on a
+// machine shared with other work it shows the cost that wall time hides behind waiting threads.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,9 +13,9 @@
 #include <omp.h>
 
 #include "app/SampleCloth.h"
+#include "app/SampleColliders.h"
 #include "app/SheetMesh.h"
 #include "solver/ClothSolver.h"
-#include "tests/solver/ColliderMeshes.h"
 
 namespace {
 
@@ -142,5 +143,6 @@ BENCHMARK(BM_ColliderContacts)
     ->ArgsProduct({{100, 200, 400}, {0, 1}, {1, 2, 4, 8}})
     ->ArgNames({"side", "fine_sphere", "threads"})
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "solver/MaterialInput.h"
 #include "solver/Matrix3.h"
 #include "solver/RestMetric.h"
+#include "solver/SegmentFilter.h"
 #include "solver/SolverInputs.h"
 #include "solver/SolverParameters.h"
 #include "solver/StateSequence.h"
@@ -416,6 +417,8 @@ public:
     std::vector<std::uint8_t> inSystem;
     std::vector<int> vertexToFree;
     std::vector<int> freeToVertex;
+    // Per reduced row, what the constraint filter does to it: read once at the start of each solve.
+    std::vector<SegmentFilter> rowFilters;
 
     ColliderSet colliders;
 

@@ -60,6 +60,7 @@ void ClothSolver::allocateArrays() {
     fill(inSystem, n, std::uint8_t{0});
     fill(vertexToFree, n, 0);
     fill(freeToVertex, n, 0);
+    fill(rowFilters, n, SegmentFilter::Keep);
 
     fitFieldToVertices();
 
@@ -156,6 +157,7 @@ void ClothSolver::releaseArrays() {
         release(*bytes);
     }
     release(constraintFlag);
+    release(rowFilters);
     for (auto* blocks : {&diagonalBlocks, &preconditionerBlocks, &filterMatrices}) {
         release(*blocks);
     }

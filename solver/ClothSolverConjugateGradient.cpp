@@ -2,7 +2,8 @@
 // loop over fixed row chunks that the team shares, with a barrier after each, and every thread keeps the
 // same scalars, so the team takes each branch together. Stages, in order (all in this file):
 //   warm start                    startVertices   every vertex: made finite, filtered, prescribed change
-//   start                         startRows       x gathered; b filtered; c = P b; r = b; d0 = b . c
+//   start                         startRows       row filters read; x gathered; b filtered; c = P b; r = b;
+//                                                 d0 = b . c
 //   first residual                residualRows    b = filtered A x; r -= b; c = filtered P r; d = r . c
 //   each iteration, while d > tolerance x d0:
 //     product                     productRows     q = filtered A c, the product once per chunk; c . q
@@ -33,7 +34,8 @@ public:
     FusedSolve(ClothSolver& solver, const RowChunks& chunks)
         : solver_(solver), chunks_(chunks), x_(solver.reducedSolution.data()), b_(solver.reducedRhs.data()),
           r_(solver.reducedResidual.data()), c_(solver.searchDirection.data()),
-          q_(solver.directionProduct.data()), s_(solver.preconditionedResidual.data()) {}
+          q_(solver.directionProduct.data()), s_(solver.preconditionedResidual.data()),
+          filters_(solver.rowFilters.data()) {}
 
     // Run by every thread of the team; returns the number of iterations done.
     int run(bool matrixReady, int maxIterations, double tolerance) {
@@ -98,10 +100,11 @@ private:
 
     double startRows() {
         const double* const full = solver_.fullSolution.data();
-        return sumOverRows(0, [&](int, int vertex, std::size_t row) {
+        return sumOverRows(0, [&](int i, int vertex, std::size_t row) {
             const double* segment = full + 3 * static_cast<std::size_t>(vertex);
             std::copy(segment, segment + 3, x_ + row);
-            filterSegment(solver_, vertex, b_ + row);
+            filters_[i] = segmentFilterOf(solver_, vertex);
+            filterRow(i, vertex, b_ + row);
             precondition(vertex, b_ + row, c_ + row);
             std::copy(b_ + row, b_ + row + 3, r_ + row);
             return segmentDot(b_ + row, c_ + row);
@@ -110,20 +113,20 @@ private:
 
     // b is not needed any more after the start: its storage takes A x.
     double residualRows() {
-        return sumOverRows(1, productInto(x_, b_), [&](int, int vertex, std::size_t row) {
-            filterSegment(solver_, vertex, b_ + row);
+        return sumOverRows(1, productInto(x_, b_), [&](int i, int vertex, std::size_t row) {
+            filterRow(i, vertex, b_ + row);
             for (int k = 0; k < 3; ++k) {
                 r_[row + k] -= b_[row + k];
             }
             precondition(vertex, r_ + row, c_ + row);
-            filterSegment(solver_, vertex, c_ + row);
+            filterRow(i, vertex, c_ + row);
             return segmentDot(r_ + row, c_ + row);
         });
     }
 
     double productRows() {
-        return sumOverRows(0, productInto(c_, q_), [&](int, int vertex, std::size_t row) {
-            filterSegment(solver_, vertex, q_ + row);
+        return sumOverRows(0, productInto(c_, q_), [&](int i, int vertex, std::size_t row) {
+            filterRow(i, vertex, q_ + row);
             return segmentDot(c_ + row, q_ + row);
         });
     }
@@ -147,9 +150,15 @@ private:
                     s_[row + k] += factor * c_[row + k];
                     c_[row + k] = s_[row + k];
                 }
-                filterSegment(solver_, solver_.freeToVertex[static_cast<std::size_t>(i)], c_ + row);
+                filterRow(i, solver_.freeToVertex[static_cast<std::size_t>(i)], c_ + row);
             }
         });
+    }
+
+    // The constraint filter on the segment y of row i (of `vertex`), as the row's filter was read at the
+    // start.
+    void filterRow(int i, int vertex, double* y) const {
+        applySegmentFilter(filters_[i], solver_.filterMatrices[static_cast<std::size_t>(vertex)], y);
     }
 
     // output := P input for one row, with P the block-Jacobi preconditioner.
@@ -201,6 +210,7 @@ private:
     double* const c_;
     double* const q_;
     double* const s_;
+    SegmentFilter* const filters_;
     double partialSums_[2][RowChunks::kMaxChunks] = {};
 };
 

@@ -10,6 +10,7 @@
 #include "solver/collision/ContinuousCollision.h"
 #include "solver/collision/OrderedBucketFill.h"
 #include "solver/collision/UniformGrid.h"
+#include "solver/collision/VisitStamps.h"
 
 class ClothSolver;
 class ColliderSet;
@@ -192,12 +193,13 @@ private:
     void mergeTriangleRaises();
     void mergeEdgeRaises();
 
-    // The kernels: one cloth element against the collider elements of one bucket.
-    void contactVertexColliderTriangle(int bucket, int v);
-    void contactVertexColliderEdge(int bucket, int v);
-    void contactVertexColliderVertex(int bucket, int v);
-    void contactTriangleColliderVertex(int bucket, int t);
-    void contactEdgeColliderEdge(int bucket, int e);
+    // The kernels: one cloth element against the collider elements of one bucket; `met` holds the collider
+    // elements the cloth element has met in its earlier buckets.
+    void contactVertexColliderTriangle(int bucket, int v, VisitStamps::Visitor& met);
+    void contactVertexColliderEdge(int bucket, int v, VisitStamps::Visitor& met);
+    void contactVertexColliderVertex(int bucket, int v, VisitStamps::Visitor& met);
+    void contactTriangleColliderVertex(int bucket, int t, VisitStamps::Visitor& met);
+    void contactEdgeColliderEdge(int bucket, int e, VisitStamps::Visitor& met);
 
     // Whether a cloth element takes part in the handler's grid, and in this pass.
     bool vertexCollidable(int v) const;
@@ -237,4 +239,6 @@ private:
     BoxForm gridForm = BoxForm::Inflated;
     // Fills the step's bucket tables from all threads, each bucket in element order.
     OrderedBucketFill bucketFill;
+    // Per thread, the collider elements the cloth element in hand has met in the contact loops.
+    VisitStamps contactStamps;
 };

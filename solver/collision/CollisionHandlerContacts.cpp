@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <omp.h>
+
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
 #include "solver/collision/ColliderSet.h"
@@ -23,18 +25,18 @@
 
 namespace {
 
-// One tested list serves the three kinds of collider element a cloth vertex meets.
-int testedKey(int element, ColliderElementKind kind) {
-    return 3 * element + kind;
-}
-
-// Appends `key` unless the list holds it; false for a partner examined before.
-bool firstVisit(IntList& tested, int key) {
-    if (tested.holdsFromEnd(key)) {
-        return false;
+// A cloth vertex meets collider elements of all three kinds: their visit stamps lie one kind after
+// another, triangles, edges, points.
+int vertexLoopSlot(const ColliderSet& set, int element, ColliderElementKind kind) {
+    switch (kind) {
+    case kColliderTriangle:
+        return element;
+    case kColliderEdge:
+        return set.triangleCount + element;
+    case kColliderVertex:
+        break;
     }
-    tested.append(key);
-    return true;
+    return set.triangleCount + set.edgeCount + element;
 }
 
 bary contactRecord(int element, const double* weights, double distance, double thickness,
@@ -70,6 +72,8 @@ void CollisionHandler::ApplyConstraint() {
     if (hashSize <= 0 || clothBounds.isDegenerate() || !collidersOverlapCloth()) {
         return;
     }
+    contactStamps.reserve(colliders->triangleCount + colliders->edgeCount + colliders->vertexCount,
+                          omp_get_max_threads());
     boxVertices(BoxForm::Inflated);
     boxColliderVertices(BoxForm::Inflated);
     sizeGrid();
@@ -96,26 +100,26 @@ void CollisionHandler::findVertexContacts() {
             !vertexBoxes[v].overlaps(clothBounds)) {
             continue;
         }
-        // One list over all of the vertex's cells: an element that shares several cells with it gives
+        // One visitor over all of the vertex's cells: an element that shares several cells with it gives
         // one contact, not one per cell.
-        testedLists[v].reset();
+        VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
         grid.forEachBucket(vertexCells[v], [&](int b) {
             if (colliderTriangleBuckets[b].count() > 0) {
-                contactVertexColliderTriangle(b, v);
+                contactVertexColliderTriangle(b, v, met);
             }
             if (colliderEdgeBuckets[b].count() > 0) {
-                contactVertexColliderEdge(b, v);
+                contactVertexColliderEdge(b, v, met);
             }
             if (colliderVertexBuckets[b].count() > 0) {
-                contactVertexColliderVertex(b, v);
+                contactVertexColliderVertex(b, v, met);
             }
         });
     }
 }
 
 // The kernels test the boxes first: the cheapest filter, and the one that turns most candidates of a cell
-// away. Only the last filter, the tested list, records anything, so the order changes no result.
-void CollisionHandler::contactVertexColliderTriangle(int bucket, int v) {
+// away. Only the last filter, the first meeting, records anything, so the order changes no result.
+void CollisionHandler::contactVertexColliderTriangle(int bucket, int v, VisitStamps::Visitor& met) {
     const ColliderSet& set = *colliders;
     const int region = solver->collisionRegionMap[v];
     const double h = 0.5 * solver->detector.thickness * thicknessFactor(v);
@@ -129,7 +133,7 @@ void CollisionHandler::contactVertexColliderTriangle(int bucket, int v) {
         const double p = set.trianglePriority(c);
         if (!solver->solidVertexTriangleEnabled(v, c) || p < vertexPriorityMax[v] ||
             (region != 0 && !set.triangleInRegion(c, region)) ||
-            !firstVisit(testedLists[v], testedKey(c, kColliderTriangle))) {
+            !met.firstMeeting(vertexLoopSlot(set, c, kColliderTriangle))) {
             continue;
         }
         const int* corner = &set.triangles[3 * c];
@@ -146,7 +150,7 @@ void CollisionHandler::contactVertexColliderTriangle(int bucket, int v) {
     }
 }
 
-void CollisionHandler::contactVertexColliderEdge(int bucket, int v) {
+void CollisionHandler::contactVertexColliderEdge(int bucket, int v, VisitStamps::Visitor& met) {
     const ColliderSet& set = *colliders;
     const int region = solver->collisionRegionMap[v];
     const double h = 0.5 * solver->detector.thickness * thicknessFactor(v);
@@ -160,7 +164,7 @@ void CollisionHandler::contactVertexColliderEdge(int bucket, int v) {
         const double p = set.edgePriority(u);
         if (!solver->solidVertexEdgeEnabled(v, u) || p < vertexPriorityMax[v] ||
             (region != 0 && !set.edgeInRegion(u, region)) ||
-            !firstVisit(testedLists[v], testedKey(u, kColliderEdge))) {
+            !met.firstMeeting(vertexLoopSlot(set, u, kColliderEdge))) {
             continue;
         }
         const Vector3 n = set.edgeNormal(u);
@@ -174,7 +178,7 @@ void CollisionHandler::contactVertexColliderEdge(int bucket, int v) {
     }
 }
 
-void CollisionHandler::contactVertexColliderVertex(int bucket, int v) {
+void CollisionHandler::contactVertexColliderVertex(int bucket, int v, VisitStamps::Visitor& met) {
     const ColliderSet& set = *colliders;
     const int region = solver->collisionRegionMap[v];
     const double h = 0.5 * solver->detector.thickness * thicknessFactor(v);
@@ -188,7 +192,7 @@ void CollisionHandler::contactVertexColliderVertex(int bucket, int v) {
         const double p = set.vertexPriority(y);
         if (!solver->solidVertexVertexEnabled(v, y) || p < vertexPriorityMax[v] ||
             (region != 0 && !set.vertexInRegion(y, region)) ||
-            !firstVisit(testedLists[v], testedKey(y, kColliderVertex))) {
+            !met.firstMeeting(vertexLoopSlot(set, y, kColliderVertex))) {
             continue;
         }
         const Vector3 delta = x - set.currentPoint(y);
@@ -215,7 +219,7 @@ void CollisionHandler::findEdgeCrossings() {
         const bool regionFree = region == 0 || solver->collisionRegionMap[end[1]] != region;
         const Vector3 a = Vector3::at(endPositions, end[0]);
         const Vector3 d = Vector3::at(endPositions, end[1]) - a;
-        testedLists[e].reset();
+        VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
         grid.forEachBucket(edgeCells[e], [&](int b) {
             const IntList& candidates = colliderTriangleBuckets[b];
             for (int k = 0; k < candidates.count(); ++k) {
@@ -225,7 +229,7 @@ void CollisionHandler::findEdgeCrossings() {
                 }
                 const double p = set.trianglePriority(c);
                 if (!solver->solidEdgeTriangleEnabled(e, c) || !(p > edgePriorityMax[e]) ||
-                    (!regionFree && !set.triangleInRegion(c, region)) || !firstVisit(testedLists[e], c)) {
+                    (!regionFree && !set.triangleInRegion(c, region)) || !met.firstMeeting(c)) {
                     continue;
                 }
                 const Vector3 n = set.triangleNormal(c);
@@ -256,12 +260,12 @@ void CollisionHandler::findTriangleContacts() {
         if (!solver->solidCollisionTriangleFlags[t] || !triangleBoxes[t].overlaps(clothBounds)) {
             continue;
         }
-        testedLists[t].reset();
-        grid.forEachBucket(triangleCells[t], [&](int b) { contactTriangleColliderVertex(b, t); });
+        VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
+        grid.forEachBucket(triangleCells[t], [&](int b) { contactTriangleColliderVertex(b, t, met); });
     }
 }
 
-void CollisionHandler::contactTriangleColliderVertex(int bucket, int t) {
+void CollisionHandler::contactTriangleColliderVertex(int bucket, int t, VisitStamps::Visitor& met) {
     const ColliderSet& set = *colliders;
     const int* q = &triangles[3 * t];
     const int* sides = &solver->triangleEdges[3 * t];
@@ -283,7 +287,7 @@ void CollisionHandler::contactTriangleColliderVertex(int bucket, int t) {
         }
         const double p = set.vertexPriority(y);
         if (!solver->solidTriangleVertexEnabled(t, y) || !(p > edgeMax) || p < vertexMax ||
-            (!regionFree && !set.vertexInRegion(y, region)) || !firstVisit(testedLists[t], y)) {
+            (!regionFree && !set.vertexInRegion(y, region)) || !met.firstMeeting(y)) {
             continue;
         }
         const Vector3 point = set.currentPoint(y);
@@ -312,12 +316,12 @@ void CollisionHandler::findEdgeContacts() {
         if (!solver->solidCollisionEdgeFlags[e] || !edgeBoxes[e].overlaps(clothBounds)) {
             continue;
         }
-        testedLists[e].reset();
-        grid.forEachBucket(edgeCells[e], [&](int b) { contactEdgeColliderEdge(b, e); });
+        VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
+        grid.forEachBucket(edgeCells[e], [&](int b) { contactEdgeColliderEdge(b, e, met); });
     }
 }
 
-void CollisionHandler::contactEdgeColliderEdge(int bucket, int e) {
+void CollisionHandler::contactEdgeColliderEdge(int bucket, int e, VisitStamps::Visitor& met) {
     const ColliderSet& set = *colliders;
     const int* q = &edges[2 * e];
     const double vertexMax = std::max(vertexPriorityMax[q[0]], vertexPriorityMax[q[1]]);
@@ -333,7 +337,7 @@ void CollisionHandler::contactEdgeColliderEdge(int bucket, int e) {
         }
         const double p = set.edgePriority(u);
         if (!solver->solidEdgeEdgeEnabled(e, u) || !(p > edgePriorityMax[e]) || p < vertexMax ||
-            (!regionFree && !set.edgeInRegion(u, region)) || !firstVisit(testedLists[e], u)) {
+            (!regionFree && !set.edgeInRegion(u, region)) || !met.firstMeeting(u)) {
             continue;
         }
         const SegmentPair segments{set.currentPoint(set.edges[2 * u]), set.currentPoint(set.edges[2 * u + 1]),

@@ -181,6 +181,17 @@ protected:
         return {solver.reducedSolution.data(), solver.reducedSolution.data() + size};
     }
 
+    // b - A x of the solution, filtered: zero where the solve met its equations.
+    std::vector<double> filteredResidual() const {
+        std::vector<double> residual(size);
+        solver.systemProduct.multiply(solver.reducedSolution.data(), residual.data());
+        for (std::size_t k = 0; k < size; ++k) {
+            residual[k] = rhs[k] - residual[k];
+        }
+        solver.REDUCED_FILTER(residual.data());
+        return residual;
+    }
+
     ClothSolver solver;
     std::size_t size = 0;
     std::vector<double> exact;
@@ -218,15 +229,28 @@ TEST_F(SheetSolveTest, HeldDirectionsKeepTheirPrescribedChange) {
     EXPECT_EQ(x[3 * 50 + 1], prescribedChange(solver, 50)[1]);
     EXPECT_EQ(x[3 * 50 + 2], prescribedChange(solver, 50)[2]);
     // In the directions they may move, held vertices satisfy their equations like the free ones.
-    std::vector<double> residual(size);
-    solver.systemProduct.multiply(x, residual.data());
-    for (std::size_t k = 0; k < size; ++k) {
-        residual[k] = rhs[k] - residual[k];
-    }
-    solver.REDUCED_FILTER(residual.data());
     const double scale = *std::max_element(rhs.begin(), rhs.end());
-    for (const double value : residual) {
+    for (const double value : filteredResidual()) {
         EXPECT_NEAR(value, 0.0, 1e-9 * scale);
+    }
+}
+
+// Each solve filters by the constraints as they stand when it starts: a vertex let go after one solve
+// moves in the next, and one held since keeps its prescribed change.
+TEST_F(SheetSolveTest, EachSolveFiltersByTheConstraintsItStartsWith) {
+    hold(solver, 0, 1, Matrix3{}, {0.1, 0.2, 0.3});
+    build();
+    solve(1000, 1e-20);
+    ASSERT_EQ(segment(solver.reducedSolution.data(), 0), prescribedChange(solver, 0));
+    solver.constraintFlag[0] = 0;
+    hold(solver, 30, 3, diagonal(1, 0, 1), {0.0, 0.05, 0.0});
+    build();
+    solve(1000, 1e-20);
+    EXPECT_EQ(solver.reducedSolution[3 * 30 + 1], prescribedChange(solver, 30)[1]);
+    const std::vector<double> residual = filteredResidual();
+    const double scale = *std::max_element(rhs.begin(), rhs.end());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(residual[k], 0.0, 1e-9 * scale) << "vertex 0 is free again, component " << k;
     }
 }
 

@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include "solver/ClothSolver.h"
+#include "solver/collision/ColliderSet.h"
+#include "solver/collision/ContactGeometry.h"
 #include "tests/solver/ColliderMeshes.h"
 #include "tests/solver/FallingCloth.h"
 #include "tests/solver/TestMeshes.h"
@@ -221,20 +225,96 @@ TEST_F(ContactFixture, FlatSweptSheetSeesTheColliderBelow) {
     EXPECT_GT(entered, 0);
 }
 
-TEST_F(ContactFixture, ContactsAreTheSameOnAnyNumberOfThreads) {
-    ClothSolver big;
-    ASSERT_TRUE(prepareCloth(big, mergedSheet(60, 60), fallingMaterial(), {.collisions = true}));
-    std::vector<double> sheet = big.positionBuffers[big.currentBuffer];
-    // Draped over a sphere: every vertex lies within its contact distance of the surface or above it.
-    const double radius = 0.4;
+constexpr double kDrapeCenter[3] = {0.5, 0.0, 0.5};
+
+// The positions of a cloth's sheet over the unit square draped over a sphere of `radius` about
+// kDrapeCenter: every vertex lies on the round surface or, beyond it, at the centre's height.
+std::vector<double> drapedOverSphere(const ClothSolver& cloth, double radius) {
+    std::vector<double> sheet = cloth.positionBuffers[cloth.currentBuffer];
     for (std::size_t k = 0; k < sheet.size(); k += 3) {
-        const double dx = sheet[k] - 0.5;
-        const double dz = sheet[k + 2] - 0.5;
+        const double dx = sheet[k] - kDrapeCenter[0];
+        const double dz = sheet[k + 2] - kDrapeCenter[2];
         const double r2 = dx * dx + dz * dz;
         sheet[k + 1] = r2 < radius * radius ? std::sqrt(radius * radius - r2) : 0.0;
     }
-    const double center[3] = {0.5, 0.0, 0.5};
-    big.setColliders({sphereCollider(center, radius, 48, 40)});
+    return sheet;
+}
+
+// A collider element a cloth vertex touches: kind, element, signed distance.
+using Touch = std::tuple<int, int, double>;
+
+// Every collider element within a vertex's contact distance, found by testing them all.
+std::vector<Touch> touchesByTestingAll(const ClothSolver& cloth, const double* x, int v) {
+    const ColliderSet& set = cloth.colliders;
+    const double h = 0.5 * cloth.detector.thickness * cloth.thicknessMap[v];
+    const Vector3 p = Vector3::at(x, v);
+    std::vector<Touch> touches;
+    for (int c = 0; c < set.triangleCount; ++c) {
+        const int* corner = &set.triangles[3 * c];
+        const Vector3 p2 = set.currentPoint(corner[2]);
+        const double d = dot(set.triangleNormal(c), p - p2);
+        if (projectOntoTriangle(p, set.currentPoint(corner[0]), set.currentPoint(corner[1]), p2).inside &&
+            std::abs(d) <= h) {
+            touches.emplace_back(kColliderTriangle, c, d);
+        }
+    }
+    for (int u = 0; u < set.edgeCount; ++u) {
+        const PointSegmentContact hit =
+            closestPointOnSegment(set.currentPoint(set.edges[2 * u]), set.currentPoint(set.edges[2 * u + 1]),
+                                  p, set.edgeNormal(u), h);
+        if (hit.hit) {
+            touches.emplace_back(kColliderEdge, u, hit.distance);
+        }
+    }
+    for (int y = 0; y < set.vertexCount; ++y) {
+        const Vector3 delta = p - set.currentPoint(y);
+        if (length(delta) <= h) {
+            const double side = dot(set.vertexNormal(y), delta);
+            touches.emplace_back(kColliderVertex, y,
+                                 side > 0.0   ? length(delta)
+                                 : side < 0.0 ? -length(delta)
+                                              : 0.0);
+        }
+    }
+    return touches;
+}
+
+// Where many thin triangles meet at a fine sphere's pole, a vertex shares cells with dozens of collider
+// elements, most of them through several cells: the grid must find each one once, and miss none.
+TEST(ColliderContacts, MatchATestOfEveryElementAtAFinePole) {
+    ClothSolver cloth;
+    ASSERT_TRUE(prepareCloth(cloth, mergedSheet(20, 20), fallingMaterial(), {.collisions = true}));
+    std::vector<double> sheet = drapedOverSphere(cloth, 0.4);
+    cloth.setColliders({sphereCollider(kDrapeCenter, 0.4, 96, 20)});
+    cloth.handler.setPositions(sheet.data(), sheet.data());
+    // Twice: the second call must forget what the first one met.
+    for (int call = 0; call < 2; ++call) {
+        cloth.handler.ApplyConstraint();
+        int touching = 0;
+        for (int v = 0; v < cloth.vertexCount; ++v) {
+            std::vector<Touch> found;
+            const Array<bary>& contacts = cloth.handler.vertexContacts[v];
+            for (int k = 0; k < contacts.count(); ++k) {
+                found.emplace_back(contacts.at(k).kind, contacts.at(k).element, contacts.at(k).distance);
+            }
+            std::ranges::sort(found);
+            std::vector<Touch> expected = touchesByTestingAll(cloth, sheet.data(), v);
+            std::ranges::sort(expected);
+            ASSERT_EQ(found, expected) << "vertex " << v << " call " << call;
+            touching += !expected.empty();
+        }
+        // The sheet's part over the sphere, about half of it.
+        EXPECT_GT(touching, cloth.vertexCount / 3);
+    }
+}
+
+TEST_F(ContactFixture, ContactsAreTheSameOnAnyNumberOfThreads) {
+    ClothSolver big;
+    ASSERT_TRUE(prepareCloth(big, mergedSheet(60, 60), fallingMaterial(), {.collisions = true}));
+    // Draped over a sphere: every vertex lies within its contact distance of the surface or above it.
+    const double radius = 0.4;
+    std::vector<double> sheet = drapedOverSphere(big, radius);
+    big.setColliders({sphereCollider(kDrapeCenter, radius, 48, 40)});
     big.handler.sharpFeature = true;
     big.handler.setPositions(sheet.data(), sheet.data());
     const auto snapshot = [&big] {
