@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "solver/Array.h"
 #include "solver/collision/Aabb.h"
 #include "solver/collision/CollisionRecords.h"
 #include "solver/collision/ContinuousCollision.h"
+#include "solver/collision/ImpactZoneList.h"
 #include "solver/collision/OrderedBucketFill.h"
 #include "solver/collision/UniformGrid.h"
 
@@ -58,7 +60,7 @@ public:
     int FailSafeProcedure(int iteration);
     // Groups the vertices linked by fail-safe hits into zones and moves each zone not moved before rigidly.
     void buildImpactZones();
-    void moveZoneRigidly(const std::vector<int>& zone);
+    void moveZoneRigidly(std::span<const int> zone);
 
     // The continuous tests over the whole step (first element, second element, as their names read).
     ContinuousContact ccdVertexColliderTriangle(int c, int v) const;
@@ -137,9 +139,9 @@ public:
     // Per element of the loop that runs, the partners already examined.
     std::unique_ptr<IntList[]> testedLists;
     std::unique_ptr<IntList[]> adjacencyLists;
-    // The zones of the last and the previous fail-safe iteration, members ascending, zones by lowest member.
-    std::vector<std::vector<int>> zones;
-    std::vector<std::vector<int>> previousZones;
+    // The zones of the last and the previous fail-safe iteration.
+    ImpactZoneList zones;
+    ImpactZoneList previousZones;
     int collisionCount = 0;
     bool sharpFeature = true;
     double meanDisplacement[3] = {0.0, 0.0, 0.0};
@@ -237,4 +239,9 @@ private:
     BoxForm gridForm = BoxForm::Inflated;
     // Fills the step's bucket tables from all threads, each bucket in element order.
     OrderedBucketFill bucketFill;
+    // Work storage of the impact zones, kept across the fail-safe iterations: the marks of the vertices
+    // already placed in a zone (all 0 between builds), and the start and end positions of one zone.
+    std::vector<std::uint8_t> zoneVisited;
+    std::vector<Vector3> zoneStarts;
+    std::vector<Vector3> zoneEnds;
 };
