@@ -60,6 +60,11 @@ void CollisionHandler::allocateWorkArrays() {
     edgeImpulses = freshLists<EdgeImpulseRecord>(edgeCount);
     testedLists = freshLists<IntList>(std::max({triangleCount, edgeCount, vertexCount}));
     adjacencyLists = freshLists<IntList>(vertexCount);
+    zones.reserve(vertexCount);
+    previousZones.reserve(vertexCount);
+    zoneVisited.assign(N, 0);
+    zoneStarts.reserve(N);
+    zoneEnds.reserve(N);
     vertexContacts = freshLists<Array<bary>>(vertexCount);
     edgeContacts = freshLists<Array<bary>>(edgeCount);
     triangleContacts = freshLists<Array<bary>>(triangleCount);

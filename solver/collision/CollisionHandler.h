@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "solver/Array.h"
 #include "solver/collision/Aabb.h"
 #include "solver/collision/CollisionRecords.h"
 #include "solver/collision/ContinuousCollision.h"
+#include "solver/collision/ImpactZoneList.h"
 #include "solver/collision/OrderedBucketFill.h"
 #include "solver/collision/UniformGrid.h"
 #include "solver/collision/VisitStamps.h"
@@ -59,7 +61,7 @@ public:
     int FailSafeProcedure(int iteration);
     // Groups the vertices linked by fail-safe hits into zones and moves each zone not moved before rigidly.
     void buildImpactZones();
-    void moveZoneRigidly(const std::vector<int>& zone);
+    void moveZoneRigidly(std::span<const int> zone);
 
     // The continuous tests over the whole step (first element, second element, as their names read).
     ContinuousContact ccdVertexColliderTriangle(int c, int v) const;
@@ -138,9 +140,9 @@ public:
     // Per element of the loop that runs, the partners already examined.
     std::unique_ptr<IntList[]> testedLists;
     std::unique_ptr<IntList[]> adjacencyLists;
-    // The zones of the last and the previous fail-safe iteration, members ascending, zones by lowest member.
-    std::vector<std::vector<int>> zones;
-    std::vector<std::vector<int>> previousZones;
+    // The zones of the last and the previous fail-safe iteration.
+    ImpactZoneList zones;
+    ImpactZoneList previousZones;
     int collisionCount = 0;
     bool sharpFeature = true;
     double meanDisplacement[3] = {0.0, 0.0, 0.0};
@@ -241,4 +243,9 @@ private:
     OrderedBucketFill bucketFill;
     // Per thread, the collider elements the cloth element in hand has met in the contact loops.
     VisitStamps contactStamps;
+    // Work storage of the impact zones, kept across the fail-safe iterations: the marks of the vertices
+    // already placed in a zone (all 0 between builds), and the start and end positions of one zone.
+    std::vector<std::uint8_t> zoneVisited;
+    std::vector<Vector3> zoneStarts;
+    std::vector<Vector3> zoneEnds;
 };

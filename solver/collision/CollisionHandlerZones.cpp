@@ -62,47 +62,48 @@ int CollisionHandler::FailSafeProcedure(int iteration) {
 
 void CollisionHandler::buildImpactZones() {
     zones.clear();
-    std::vector<std::uint8_t> visited(static_cast<std::size_t>(vertexCount), 0);
-    std::vector<int> zone;
     for (int v = 0; v < vertexCount; ++v) {
-        if (adjacencyLists[v].count() == 0 || visited[v]) {
+        if (adjacencyLists[v].count() == 0 || zoneVisited[v]) {
             continue;
         }
         // Breadth first from the zone's lowest vertex: the zones come out ordered by their lowest member.
-        zone.assign(1, v);
-        visited[v] = 1;
-        for (std::size_t next = 0; next < zone.size(); ++next) {
-            const IntList& adjacent = adjacencyLists[zone[next]];
+        zones.addMember(v);
+        zoneVisited[v] = 1;
+        for (std::size_t next = 0; next < zones.openZone().size(); ++next) {
+            const IntList& adjacent = adjacencyLists[zones.openZone()[next]];
             for (int k = 0; k < adjacent.count(); ++k) {
                 const int w = adjacent.at(k);
-                if (!visited[w]) {
-                    visited[w] = 1;
-                    zone.push_back(w);
+                if (!zoneVisited[w]) {
+                    zoneVisited[w] = 1;
+                    zones.addMember(w);
                 }
             }
         }
-        std::sort(zone.begin(), zone.end());
+        zones.closeZone();
+        const std::span<const int> zone = zones.zone(zones.count() - 1);
         // A zone with the same members as one of the iteration before has been moved already.
-        const auto earlier =
-            std::lower_bound(previousZones.begin(), previousZones.end(), zone,
-                             [](const auto& a, const auto& b) { return a.front() < b.front(); });
-        if (earlier == previousZones.end() || *earlier != zone) {
+        if (!previousZones.holds(zone)) {
             moveZoneRigidly(zone);
         }
-        zones.push_back(zone);
+    }
+    // Every marked vertex is a zone member: clearing the members clears the marks for the next build.
+    for (int z = 0; z < zones.count(); ++z) {
+        for (int v : zones.zone(z)) {
+            zoneVisited[v] = 0;
+        }
     }
 }
 
-void CollisionHandler::moveZoneRigidly(const std::vector<int>& zone) {
-    std::vector<Vector3> starts;
-    std::vector<Vector3> ends;
+void CollisionHandler::moveZoneRigidly(std::span<const int> zone) {
+    zoneStarts.clear();
+    zoneEnds.clear();
     Vector3 heldMotion;
     int heldCount = 0;
     for (int v : zone) {
-        starts.push_back(Vector3::at(startPositions, v));
-        ends.push_back(Vector3::at(endPositions, v));
+        zoneStarts.push_back(Vector3::at(startPositions, v));
+        zoneEnds.push_back(Vector3::at(endPositions, v));
         if (solver->constraintFlag[v] == kHeldInPlace) {
-            heldMotion += ends.back() - starts.back();
+            heldMotion += zoneEnds.back() - zoneStarts.back();
             ++heldCount;
         }
     }
@@ -111,12 +112,12 @@ void CollisionHandler::moveZoneRigidly(const std::vector<int>& zone) {
     if (heldCount > 0) {
         motion.translation = (1.0 / heldCount) * heldMotion;
     } else {
-        motion = rigidMotionOf(starts, ends);
+        motion = rigidMotionOf(zoneStarts, zoneEnds);
     }
     for (std::size_t k = 0; k < zone.size(); ++k) {
-        const Vector3 moved = motion.apply(starts[k]);
+        const Vector3 moved = motion.apply(zoneStarts[k]);
         // A member on a line or a plane takes only the part of its change along them.
-        double change[3] = {moved.x - ends[k].x, moved.y - ends[k].y, moved.z - ends[k].z};
+        double change[3] = {moved.x - zoneEnds[k].x, moved.y - zoneEnds[k].y, moved.z - zoneEnds[k].z};
         filterSegment(*solver, zone[k], change);
         double* end = endPositions + 3 * zone[k];
         for (int a = 0; a < 3; ++a) {

@@ -78,6 +78,38 @@ TEST(RigidZoneMotionTest, RandomZonesKeepEveryPairwiseDistance) {
     }
 }
 
+TEST(ImpactZoneListTest, HoldsOnlyAZoneWithExactlyTheGivenMembers) {
+    ImpactZoneList zones;
+    for (const std::vector<int>& zone : {std::vector<int>{3, 0, 4, 1}, std::vector<int>{5, 10, 9, 6}}) {
+        for (int v : zone) {
+            zones.addMember(v);
+        }
+        zones.closeZone();
+    }
+    ASSERT_EQ(zones.count(), 2);
+    const struct {
+        std::vector<int> members;
+        bool held;
+    } cases[] = {{{0, 1, 3, 4}, true}, {{5, 6, 9, 10}, true}, {{0, 1, 3}, false}, {{5, 6, 9, 10, 11}, false},
+                 {{1, 3, 4}, false},   {{2, 3}, false},       {{11}, false},      {{}, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(zones.holds(c.members), c.held) << testing::PrintToString(c.members);
+    }
+    ImpactZoneList same = zones;
+    EXPECT_EQ(same, zones);
+    same.clear();
+    EXPECT_EQ(same.count(), 0);
+    EXPECT_FALSE(same.holds(std::vector<int>{0, 1, 3, 4}));
+}
+
+std::vector<std::vector<int>> nested(const ImpactZoneList& zones) {
+    std::vector<std::vector<int>> list;
+    for (int z = 0; z < zones.count(); ++z) {
+        list.emplace_back(zones.zone(z).begin(), zones.zone(z).end());
+    }
+    return list;
+}
+
 // A 4 x 4 sheet whose fail-safe links the tests write by hand: the zones come from the links, and each
 // zone moves from the sheet's start positions.
 struct ZoneFixture : testing::Test {
@@ -120,7 +152,7 @@ TEST_F(ZoneFixture, SeparateCliquesFormZonesOrderedByTheirLowestVertexAndMoveRig
     link({0, 1, 4, 3});
     solver.handler.buildImpactZones();
     const std::vector<std::vector<int>> expected = {{0, 1, 3, 4}, {5, 6, 9, 10}};
-    EXPECT_EQ(solver.handler.zones, expected);
+    EXPECT_EQ(nested(solver.handler.zones), expected);
     for (const auto& zone : expected) {
         for (int a : zone) {
             for (int b : zone) {

@@ -100,7 +100,8 @@ SceneRecord run(const std::function<void(Scene&)>& build, int threads) {
                 record.deepest = std::max(record.deepest, depthInsideConvex(collider, x + 3 * v) / L);
             }
         }
-        // Without self collision nothing keeps folds from passing through each other.
+        // Self collision off turns every cloth-cloth test off, the continuous ones included: folds may
+        // pass through each other, and only the colliders are checked.
         if (solver.parameters.selfCollision) {
             const std::vector<double> positions(x, x + 3 * solver.vertexCount);
             record.worstIntersections = std::max(record.worstIntersections,
