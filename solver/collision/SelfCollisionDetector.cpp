@@ -31,7 +31,6 @@ void SelfCollisionDetector::initialize(int N, const double* initialPositions, in
     triangleRecords.reset(new SelfTriangleRecord[t]);
     testedVertices.reset(new Array<int>[t]);
     testedEdges.reset(new Array<int>[e]);
-    testedIntersectionEdges.clear();
     gridReady = false;
     resetIntersectionAnalysis();
 

@@ -8,7 +8,7 @@
 #include "solver/collision/SelfCollisionRecords.h"
 #include "solver/collision/UniformGrid.h"
 #include "solver/collision/VertexSet.h"
-#include "solver/collision/VisitMarks.h"
+#include "solver/collision/VisitStamps.h"
 
 class ClothSolver;
 
@@ -109,7 +109,7 @@ public:
     Array<intersection> intersections;
     std::vector<int> intersectionsOfTriangle;
     // The edges each thread's current triangle has already tested, kept from step to step.
-    std::vector<VisitMarks> testedIntersectionEdges;
+    VisitStamps testedIntersectionEdges;
     // The entries of every path of the step, path after path, with one side per entry (1 first side, 0
     // second).
     Array<intersection> pathEntries;
@@ -145,7 +145,7 @@ private:
     void resetIntersectionAnalysis();
     // Stages of analyzeIntersections.
     void gathering_intersections();
-    void gatherTriangleIntersections(int t, VisitMarks& tested);
+    void gatherTriangleIntersections(int t, const VisitStamps::Visitor& visit);
     void mergeStagedIntersections();
     void traceIntersectionPaths();
     void resetLabels();

@@ -71,22 +71,19 @@ void SelfCollisionDetector::gathering_intersections() {
     // steps, and regrowing the lists every step would cost an allocation per list.
     intersections.truncate(0);
     if (gridReady && edgeBuckets) {
-        testedIntersectionEdges.resize(static_cast<std::size_t>(omp_get_max_threads()));
-        for (VisitMarks& marks : testedIntersectionEdges) {
-            marks.resize(edgeCount);
-        }
+        testedIntersectionEdges.reserve(edgeCount, omp_get_max_threads());
         // Each iteration writes only its own triangle's staging list and its thread's marks.
 #pragma omp parallel for schedule(dynamic, kSearchChunk) if (triangleCount >= kMinParallelCount)
         for (int t = 0; t < triangleCount; ++t) {
             if (triangleBoxes[t].overlaps(grid.bounds)) {
-                gatherTriangleIntersections(t, testedIntersectionEdges[omp_get_thread_num()]);
+                gatherTriangleIntersections(t, testedIntersectionEdges.start(omp_get_thread_num()));
             }
         }
     }
     mergeStagedIntersections();
 }
 
-void SelfCollisionDetector::gatherTriangleIntersections(int t, VisitMarks& tested) {
+void SelfCollisionDetector::gatherTriangleIntersections(int t, const VisitStamps::Visitor& visit) {
     const int* corner = &triangles[3 * t];
     const Aabb box = triangleBoxes[t];
     const double* x = positions.data();
@@ -98,7 +95,6 @@ void SelfCollisionDetector::gatherTriangleIntersections(int t, VisitMarks& teste
     // marks it writes could otherwise alias what the compiler would have to read again.
     const int* const edgeEnds = edges;
     const Aabb* const boxes = edgeBoxes.data();
-    const VisitMarks::Visit visit = tested.beginVisit();
     Array<intersection>& staged = triangleRecords[t].intersections;
     grid.forEachBucket(triangleRecords[t].cellRange, [&](int b) {
         const Array<int>& bucket = edgeBuckets[b];
@@ -108,7 +104,7 @@ void SelfCollisionDetector::gatherTriangleIntersections(int t, VisitMarks& teste
             const int g = candidates[k];
             const int* ends = &edgeEnds[2 * g];
             // Only an edge's first meeting goes on to the box test, the cheapest that turns candidates away.
-            if (!visit.markFirstMeeting(g) || !box.overlaps(boxes[g]) || sharesVertex(corner, ends)) {
+            if (!visit.firstMeeting(g) || !box.overlaps(boxes[g]) || sharesVertex(corner, ends)) {
                 continue;
             }
             EdgeTrianglePiercing piercing;

@@ -21,7 +21,7 @@ public:
     class Visitor {
     public:
         // True the first time the visitor meets `element`, false after.
-        bool firstMeeting(int element) {
+        bool firstMeeting(int element) const {
             Stamp& stamp = marks_[static_cast<std::size_t>(element)];
             if (stamp == mark_) {
                 return false;
