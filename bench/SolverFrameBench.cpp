@@ -1,6 +1,7 @@
 // One frame of a cloth scene as the host evaluates it (the solver node's frame logic, its input gathering,
 // its saved states, its outputs and the cloth storing the frame) against the solver's own steps in that
-// frame, on sheets of 10k and 40k vertices at 1 and 5 samples per frame.
+// frame, on sheets of 10k and 40k vertices at 1 and 5 samples per frame. The CPU column is the process's
+// (every thread's), beside the CG iterations per sample and the machine's load.
 #include "BenchSystems.h"
 #include "WaveGrid.h"
 
@@ -13,6 +14,7 @@
 #include <wfhost/HostControl.h>
 #include <wfhost/MessageLog.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -82,6 +84,7 @@ void solverFrame(benchmark::State& state) {
     }
     double solverSeconds = 0.0;
     double outsideSteps = 0.0;
+    double cgPerSample = 0.0;
     for (auto _ : state) {
         wfhost::clearMessages();
         goTo(frame++);
@@ -91,12 +94,17 @@ void solverFrame(benchmark::State& state) {
                 const double dependencies = statistic(message.text, "DEP:");
                 solverSeconds += total - dependencies;
                 outsideSteps += dependencies;
+                cgPerSample += statistic(message.text, "#CG:");
             }
         }
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["solver s/frame"] = solverSeconds / frames;
     state.counters["DEP s/frame"] = outsideSteps / frames;
+    state.counters["CG iterations/sample"] = cgPerSample / frames;
+    // The machine is shared: its load while the frames ran tells how far the wall times can be trusted.
+    double load = 0.0;
+    state.counters["load (1 min)"] = ::getloadavg(&load, 1) == 1 ? load : -1.0;
     // The frame's wall time over the solver's steps: 1.1 is a tenth spent gathering, saving states,
     // writing the outputs and storing the cloth's frame.
     state.counters["wall / solver"] =
@@ -107,6 +115,7 @@ BENCHMARK(solverFrame)
     ->ArgsProduct({{99, 199}, {1, 5}})
     ->ArgNames({"n", "samples"})
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 

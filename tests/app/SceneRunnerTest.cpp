@@ -1,10 +1,10 @@
+#include "../support/ProgramRun.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,25 +15,10 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = ProgramOutcome;
 
-// Runs weftrix with the arguments and collects what it prints on both streams.
 Outcome runWeftrix(const std::string& arguments) {
-    Outcome outcome;
-    FILE* pipe = ::popen((std::string(WEFTRIX_PATH) + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return outcome;
-    }
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        outcome.output += buffer.data();
-    }
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return runProgram(std::string(WEFTRIX_PATH) + " " + arguments);
 }
 
 class SceneRunnerTest : public ::testing::Test {
@@ -181,7 +166,8 @@ TEST_F(SceneRunnerTest, EveryClothOnTheDriverWritesEachFrameThatTheDisplayShows)
 namespace {
 
 TEST_F(SceneRunnerTest, TheSampleSheetDrapesOverASphereWithItsSwitchAnywhereOnTheLine) {
-    for (const char* arguments : {"--sphere --frames 2 --resolution 6", "--frames 2 --sphere --resolution 6"}) {
+    for (const char* arguments :
+         {"--sphere --frames 2 --resolution 6", "--frames 2 --sphere --resolution 6"}) {
         const Outcome outcome = runWeftrix(std::string(arguments) + " --out " + folder_.string());
         ASSERT_EQ(outcome.status, 0) << outcome.output;
         EXPECT_THAT(outcome.output, HasSubstr("collision passes"));

@@ -1,5 +1,7 @@
 #include "SolverRoad.h"
 
+#include "solver/ClothSolver.h"
+
 #include <wfhost/DrawCapture.h>
 
 #include <gmock/gmock.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -130,6 +133,71 @@ TEST_F(FrameSteppingTest, DrawingShowsTheIconBesideTheClothsAndKeepsTheStacks) {
         EXPECT_TRUE(box.contains(anchor + MVector(0, 4 * unit, unit)));
         EXPECT_TRUE(box.contains(bounds.min()));
     }
+}
+
+// With the vertex status shown, each vertex is one point in the colour of its first status, in the order
+// isolated (no element), collider contact, self-proximity, self-intersection; a vertex of none is not drawn.
+TEST_F(FrameSteppingTest, VertexStatusColoursFollowTheFirstStatusOfEachVertex) {
+    struct Row {
+        int vertex;
+        bool isolated;
+        bool colliderContact;
+        bool proximity;
+        bool intersecting;
+        std::optional<MColor> colour;
+    };
+    const MColor magenta(1, 0, 1), blue(0, 0, 1), green(0, 1, 0), red(1, 0, 0);
+    const std::vector<Row> rows{
+        {0, false, false, false, false, std::nullopt},
+        {1, true, true, true, true, magenta},
+        {2, false, true, true, true, blue},
+        {3, false, true, false, false, blue},
+        {4, false, false, true, true, green},
+        {5, false, false, false, true, red},
+    };
+    goTo(0);
+    goTo(1);
+    ASSERT_TRUE(plug(solverNode, "showVertexStatus").setValue(true));
+    // The flags stand where the last step's detectors would leave them.
+    ClothSolver& flags = const_cast<ClothSolver&>(core());
+    for (const Row& row : rows) {
+        if (row.isolated) {
+            flags.neighbourLists[row.vertex].neighbours.clear();
+        }
+        flags.contactState[row.vertex] = row.colliderContact ? 1 : 0;
+        flags.detector.vertexRecords[row.vertex].inProximity = row.proximity ? 1 : 0;
+        flags.detector.vertexRecords[row.vertex].intersecting = row.intersecting;
+    }
+    for (int v = static_cast<int>(rows.size()); v < flags.vertexCount; ++v) {
+        flags.contactState[v] = 0;
+        flags.detector.vertexRecords[v].inProximity = 0;
+        flags.detector.vertexRecords[v].intersecting = false;
+    }
+    M3dView view = M3dView::active3dView();
+    const auto capture = wfhost::captureDrawing(
+        [&] { solver().draw(view, MDagPath(), M3dView::kWireFrame, M3dView::kDormant); }, MMatrix(), 200.0);
+    EXPECT_EQ(capture.glError, static_cast<unsigned>(GL_NO_ERROR));
+    EXPECT_TRUE(capture.attributesBalanced);
+    EXPECT_TRUE(capture.beginEndBalanced);
+    const auto points = capture.ofKind(Primitive::Point);
+    const double* positions = solver().solverApi->getPositions();
+    std::size_t drawn = 0;
+    for (const Row& row : rows) {
+        const MPoint at(positions[3 * row.vertex], positions[3 * row.vertex + 1],
+                        positions[3 * row.vertex + 2]);
+        const auto point = std::find_if(points.begin(), points.end(), [&](const wfhost::DrawnPrimitive& p) {
+            return p.vertices[0].position.distanceTo(at) < 1e-3;
+        });
+        ASSERT_EQ(point != points.end(), row.colour.has_value()) << "vertex " << row.vertex;
+        if (row.colour) {
+            ++drawn;
+            const MColor& colour = point->vertices[0].color;
+            EXPECT_EQ(std::vector<float>({colour.r, colour.g, colour.b}),
+                      std::vector<float>({row.colour->r, row.colour->g, row.colour->b}))
+                << "vertex " << row.vertex;
+        }
+    }
+    EXPECT_EQ(points.size(), drawn) << "no vertex without a status is drawn";
 }
 
 TEST_F(FrameSteppingTest, ABakeOfTheSimulatedClothHoldsItsFrames) {
