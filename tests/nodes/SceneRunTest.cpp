@@ -1,6 +1,7 @@
 // A cloth scene run end to end by `weftrix`, as a user runs it in batch.
 #include "SolverScene.h"
 #include "TempFolder.h"
+#include "tests/support/ProgramRun.h"
 
 #include <maya/MFileIO.h>
 
@@ -19,24 +20,10 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct RunOutcome {
-    int status = -1;
-    std::string output;
-};
+using RunOutcome = ProgramRun;
 
 RunOutcome runWeftrix(const std::string& arguments) {
-    RunOutcome run;
-    FILE* pipe = ::popen((std::string(WEFTRIX_PATH) + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        run.output += buffer.data();
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runProgram(std::string(WEFTRIX_PATH) + " " + arguments);
 }
 
 std::vector<double> fileDoubles(const std::filesystem::path& path) {
@@ -45,14 +32,6 @@ std::vector<double> fileDoubles(const std::filesystem::path& path) {
     in.read(reinterpret_cast<char*>(values.data()),
             static_cast<std::streamsize>(values.size() * sizeof(double)));
     return values;
-}
-
-long occurrences(const std::string& text, const std::string& part) {
-    long found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
 }
 
 // An 11 x 11 grid of 10 cm made a cloth and wired to a solver node as the host-side scripts wire it, its
