@@ -1,5 +1,6 @@
 // The skirt example as a user runs it through weftrix: it rests on its cone without entering it or crossing
 // itself, settles, and gives the same files on 1 and 8 threads and after a save and reopen.
+#include "PluginOnce.h"
 #include "tests/support/ColliderPenetration.h"
 #include "tests/support/PenetrationCount.h"
 #include "tests/support/ProgramRun.h"
@@ -149,8 +150,7 @@ void removeStateFiles(const fs::path& folder) {
 class SkirtSceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(wfhost::loadPlugin(WEFTRIX_PLUGIN_PATH, error)) << error;
+        loadPluginOnce();
         root = fs::temp_directory_path() / ("weftrix-skirt-" + std::to_string(::getpid()));
         saveExample(root / "eight", root / "eight" / "scene.wfa");
         cone = coneOfOpenScene();
