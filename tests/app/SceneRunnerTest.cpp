@@ -15,7 +15,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-using Outcome = ProgramOutcome;
+using Outcome = ProgramRun;
 
 Outcome runWeftrix(const std::string& arguments) {
     return runProgram(std::string(WEFTRIX_PATH) + " " + arguments);

@@ -81,7 +81,7 @@ protected:
     // Runs the scene over frames 0 to 48 into `name` and reads back the cloth of every frame.
     std::vector<ObjMesh> runFrames(const std::string& name) {
         const std::string folder = runs / name;
-        const RunOutcome outcome = run(folder, 0, kLastFrame);
+        const ProgramRun outcome = run(folder, 0, kLastFrame);
         EXPECT_EQ(outcome.status, 0) << outcome.output;
         std::vector<ObjMesh> frames;
         for (int frame = 0; frame <= kLastFrame; ++frame) {

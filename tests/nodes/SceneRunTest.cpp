@@ -105,7 +105,7 @@ private:
 
 TEST_F(SceneRunTest, ASheetFallsThroughTwentyFiveFrames) {
     const std::string folder = runs / "whole";
-    const RunOutcome result = run(folder, 0, 24, "--pull solver.currentState[0].currentStateNumSubframes");
+    const ProgramRun result = run(folder, 0, 24, "--pull solver.currentState[0].currentStateNumSubframes");
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(filesIn(folder + "/obj", ".obj"), 25);
     for (int frame = 0; frame <= 24; ++frame) {
@@ -124,7 +124,7 @@ TEST_F(SceneRunTest, ASheetFallsThroughTwentyFiveFrames) {
 
 TEST_F(SceneRunTest, AnInterruptedRunResumesFromItsLastWholeFrame) {
     const std::string interrupted = runs / "interrupted";
-    const RunOutcome stopped = run(interrupted, 0, 24, "--interrupt-at 7");
+    const ProgramRun stopped = run(interrupted, 0, 24, "--interrupt-at 7");
     EXPECT_EQ(stopped.status, 3) << stopped.output;
     EXPECT_THAT(stopped.output,
                 HasSubstr("solver : Calculation is interrupted. Go back one frame to continue "

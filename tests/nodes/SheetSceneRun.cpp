@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-RunOutcome runWeftrix(const std::string& arguments) {
+ProgramRun runWeftrix(const std::string& arguments) {
     return runProgram(std::string(WEFTRIX_PATH) + " " + arguments);
 }
 
@@ -33,14 +33,6 @@ std::vector<double> fileDoubles(const std::filesystem::path& path) {
     in.read(reinterpret_cast<char*>(values.data()),
             static_cast<std::streamsize>(values.size() * sizeof(double)));
     return values;
-}
-
-long occurrences(const std::string& text, const std::string& part) {
-    long found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
 }
 
 ObjMesh readObj(const std::filesystem::path& path) {
@@ -94,7 +86,7 @@ void SheetSceneRun::SetUp() {
     ASSERT_TRUE(plug(solver, "cgAccuracy").setValue(9));
 }
 
-RunOutcome SheetSceneRun::run(const std::string& folder, int start, int end, const std::string& more) {
+ProgramRun SheetSceneRun::run(const std::string& folder, int start, int end, const std::string& more) {
     return runWeftrix(saveRun(folder, start, end, more));
 }
 

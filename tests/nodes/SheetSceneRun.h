@@ -11,18 +11,13 @@
 #include <string>
 #include <vector>
 
-using RunOutcome = ProgramOutcome;
-
-RunOutcome runWeftrix(const std::string& arguments);
+ProgramRun runWeftrix(const std::string& arguments);
 
 // Starts weftrix with the arguments, both its streams going to `outputFile`; its process id, or -1.
 pid_t startWeftrix(const std::string& arguments, const std::string& outputFile);
 
 // The file's bytes read as doubles.
 std::vector<double> fileDoubles(const std::filesystem::path& path);
-
-// How often `part` occurs in `text`.
-long occurrences(const std::string& text, const std::string& part);
 
 // The points and polygons of an OBJ file that weftrix wrote.
 struct ObjMesh {
@@ -41,7 +36,7 @@ protected:
 
     // Saves the scene with its cache in `folder` and runs weftrix on it from `start` to `end`, the output
     // mesh written to `folder`/obj.
-    RunOutcome run(const std::string& folder, int start, int end, const std::string& more = "");
+    ProgramRun run(const std::string& folder, int start, int end, const std::string& more = "");
     // Saves the scene as `run` does; the command-line arguments that run it.
     std::string saveRun(const std::string& folder, int start, int end, const std::string& more = "");
 

@@ -6,24 +6,33 @@
 #include <cstdio>
 #include <string>
 
-// What a program printed on both streams and the status it exited with (-1 when it did not exit).
-struct ProgramOutcome {
+// What a program run through the shell printed (standard output and error together) and its exit status
+// (-1 when it did not exit normally).
+struct ProgramRun {
     int status = -1;
     std::string output;
 };
 
-// Runs the command line through the shell and waits for it.
-inline ProgramOutcome runProgram(const std::string& commandLine) {
-    ProgramOutcome outcome;
+inline ProgramRun runProgram(const std::string& commandLine) {
+    ProgramRun run;
     FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
-        return outcome;
+        return run;
     }
     std::array<char, 512> buffer{};
     while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        outcome.output += buffer.data();
+        run.output += buffer.data();
     }
     const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// How many times `part` occurs in `text`, overlaps included.
+inline long occurrences(const std::string& text, const std::string& part) {
+    long found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++found;
+    }
+    return found;
 }

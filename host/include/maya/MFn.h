@@ -55,6 +55,10 @@ public:
         // A dependency node that hands its input mesh on unchanged, as an intermediate step of a chain that
         // ends in a shown mesh.
         kMeshPassThrough,
+        // The host's mesh creation nodes.
+        kPolyPlane,
+        kPolySphere,
+        kPolyCone,
         kLast
     };
 };

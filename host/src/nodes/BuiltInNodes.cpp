@@ -5,6 +5,9 @@
 #include "nodes/MeshNode.h"
 #include "nodes/MeshPassThroughNode.h"
 #include "nodes/NurbsCurveNode.h"
+#include "nodes/PolyConeNode.h"
+#include "nodes/PolyPlaneNode.h"
+#include "nodes/PolySphereNode.h"
 #include "nodes/TimeNode.h"
 #include "nodes/TransformNode.h"
 
@@ -47,6 +50,12 @@ void registerBuiltInNodes(TypeRegistry& types) {
                                     NurbsCurveNode::initialize);
     registerBuiltIn<MeshPassThroughNode>(types, "meshPassThrough", 0x17, MPxNode::kDependNode,
                                          MFn::kMeshPassThrough, MeshPassThroughNode::initialize);
+    registerBuiltIn<PolyPlaneNode>(types, "polyPlane", 0x18, MPxNode::kDependNode, MFn::kPolyPlane,
+                                   PolyPlaneNode::initialize);
+    registerBuiltIn<PolySphereNode>(types, "polySphere", 0x19, MPxNode::kDependNode, MFn::kPolySphere,
+                                    PolySphereNode::initialize);
+    registerBuiltIn<PolyConeNode>(types, "polyCone", 0x1A, MPxNode::kDependNode, MFn::kPolyCone,
+                                  PolyConeNode::initialize);
 }
 
 } // namespace wfhost

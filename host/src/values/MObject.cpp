@@ -60,7 +60,10 @@ const char* MObject::apiTypeStr() const {
                                         "kGeometryData",
                                         "kManipulator3D",
                                         "kDirectionManip",
-                                        "kMeshPassThrough"};
+                                        "kMeshPassThrough",
+                                        "kPolyPlane",
+                                        "kPolySphere",
+                                        "kPolyCone"};
     static_assert(sizeof(names) / sizeof(names[0]) == MFn::kLast, "a name for every kind");
     const MFn::Type type = apiType();
     return type < MFn::kLast ? names[type] : "kLast";
