@@ -1,8 +1,10 @@
 // The intersection analysis of one step (piercing search, path tracing and region labels) on a 40k-vertex
 // sheet folded onto itself, with 0 to about 10,000 intersections made by pushing small dimples of the upper
-// layer through the lower one, at 1 and 8 threads; also as a share of the whole step.
+// layer through the lower one, at 1 and 8 threads; also as a share of the whole step, in wall time and in
+// the process's CPU time (steadier than wall time on a shared machine).
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -47,6 +49,8 @@ void BM_IntersectionAnalysis(benchmark::State& state) {
     StepStats stats;
     double analysis = 0.0;
     double step = 0.0;
+    std::clock_t analysisCpu = 0;
+    std::clock_t stepCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         solver.restoreState(sheet.state);
@@ -54,14 +58,18 @@ void BM_IntersectionAnalysis(benchmark::State& state) {
         solver.detector.updateBoxes(solver.positionBuffers[solver.currentBuffer].data());
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
+        std::clock_t cpuStart = std::clock();
         solver.detector.analyzeIntersections();
+        analysisCpu += std::clock() - cpuStart;
         analysis += secondsSince(start);
 
         state.PauseTiming();
         solver.restoreState(sheet.state);
         state.ResumeTiming();
         start = std::chrono::steady_clock::now();
+        cpuStart = std::clock();
         solver.Advance(stats);
+        stepCpu += std::clock() - cpuStart;
         step += secondsSince(start);
     }
     omp_set_num_threads(previousThreads);
@@ -74,6 +82,7 @@ void BM_IntersectionAnalysis(benchmark::State& state) {
     state.counters["analysis_ms"] = 1e3 * analysis / iterations;
     state.counters["step_ms"] = 1e3 * step / iterations;
     state.counters["share_of_step"] = analysis / step;
+    state.counters["cpu_share_of_step"] = static_cast<double>(analysisCpu) / static_cast<double>(stepCpu);
 }
 
 } // namespace

@@ -15,7 +15,18 @@ bool intersectEdgeTriangle(const Vector3& p0, const Vector3& p1, const Vector3& 
                            const Vector3& q1, const Vector3& n, EdgeTrianglePiercing& piercing) {
     const Vector3 along = q1 - q0;
     const double den = dot(n, along);
-    const double u = den != 0.0 ? dot(n, p0 - q0) / den : -1.0;
+    // Flat cloth lying on flat cloth gives many edges parallel to the plane.
+    if (den == 0.0) {
+        return false;
+    }
+    const double num = dot(n, p0 - q0);
+    // u = num / den can lie strictly between 0 and 1 only when num and den have one sign and |num| < |den|:
+    // an edge whose ends lie on one side of the plane, in it or beyond it stops here without a division.
+    // The quotient may still round to 1, so the check on u below stays.
+    if (!(num > 0.0 ? den > num : num < 0.0 && den < num)) {
+        return false;
+    }
+    const double u = num / den;
     if (!strictlyInsideUnit(u)) {
         return false;
     }

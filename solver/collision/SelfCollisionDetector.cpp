@@ -31,7 +31,7 @@ void SelfCollisionDetector::initialize(int N, const double* initialPositions, in
     triangleRecords.reset(new SelfTriangleRecord[t]);
     testedVertices.reset(new Array<int>[t]);
     testedEdges.reset(new Array<int>[e]);
-    testedIntersectionEdges.reset(new Array<int>[t]);
+    testedIntersectionEdges.clear();
     gridReady = false;
     resetIntersectionAnalysis();
 

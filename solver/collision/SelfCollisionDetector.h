@@ -8,6 +8,7 @@
 #include "solver/collision/SelfCollisionRecords.h"
 #include "solver/collision/UniformGrid.h"
 #include "solver/collision/VertexSet.h"
+#include "solver/collision/VisitMarks.h"
 
 class ClothSolver;
 
@@ -107,7 +108,8 @@ public:
     // index order; `intersectionsOfTriangle`[t] is the first of triangle t's, [T] the count.
     Array<intersection> intersections;
     std::vector<int> intersectionsOfTriangle;
-    std::unique_ptr<Array<int>[]> testedIntersectionEdges;
+    // The edges each thread's current triangle has already tested, kept from step to step.
+    std::vector<VisitMarks> testedIntersectionEdges;
     // The entries of every path of the step, path after path, with one side per entry (1 first side, 0
     // second).
     Array<intersection> pathEntries;
@@ -143,7 +145,7 @@ private:
     void resetIntersectionAnalysis();
     // Stages of analyzeIntersections.
     void gathering_intersections();
-    void gatherTriangleIntersections(int t);
+    void gatherTriangleIntersections(int t, VisitMarks& tested);
     void mergeStagedIntersections();
     void traceIntersectionPaths();
     void resetLabels();

@@ -8,6 +8,8 @@
 //   region labels of each path           labelPathRegions              SelfCollisionDetectorRegions.cpp
 #include "solver/collision/SelfCollisionDetector.h"
 
+#include <omp.h>
+
 #include "solver/ParallelLoops.h"
 #include "solver/collision/EdgeTriangleIntersection.h"
 
@@ -22,6 +24,20 @@ bool sharesVertex(const int* triangle, const int* edge) {
         }
     }
     return false;
+}
+
+intersection crossingOf(int t, int g, const EdgeTrianglePiercing& piercing) {
+    intersection found;
+    found.triangle = t;
+    found.edge = g;
+    found.point[0] = piercing.point.x;
+    found.point[1] = piercing.point.y;
+    found.point[2] = piercing.point.z;
+    for (int c = 0; c < 3; ++c) {
+        found.weight[c] = piercing.weight[c];
+    }
+    found.edgeParameter = piercing.edgeParameter;
+    return found;
 }
 
 } // namespace
@@ -51,55 +67,56 @@ void SelfCollisionDetector::analyzeIntersections() {
 }
 
 void SelfCollisionDetector::gathering_intersections() {
-    intersections.reset();
+    // The detector's lists keep their memory from step to step: a tangle found once tends to stay a few
+    // steps, and regrowing the lists every step would cost an allocation per list.
+    intersections.truncate(0);
     if (gridReady && edgeBuckets) {
-        // Each iteration writes only its own triangle's staging and tested lists.
+        testedIntersectionEdges.resize(static_cast<std::size_t>(omp_get_max_threads()));
+        for (VisitMarks& marks : testedIntersectionEdges) {
+            marks.resize(edgeCount);
+        }
+        // Each iteration writes only its own triangle's staging list and its thread's marks.
 #pragma omp parallel for schedule(dynamic, kSearchChunk) if (triangleCount >= kMinParallelCount)
         for (int t = 0; t < triangleCount; ++t) {
-            testedIntersectionEdges[t].reset();
             if (triangleBoxes[t].overlaps(grid.bounds)) {
-                gatherTriangleIntersections(t);
+                gatherTriangleIntersections(t, testedIntersectionEdges[omp_get_thread_num()]);
             }
         }
     }
     mergeStagedIntersections();
 }
 
-void SelfCollisionDetector::gatherTriangleIntersections(int t) {
+void SelfCollisionDetector::gatherTriangleIntersections(int t, VisitMarks& tested) {
     const int* corner = &triangles[3 * t];
+    const Aabb box = triangleBoxes[t];
     const double* x = positions.data();
     const Vector3 p0 = Vector3::at(x, corner[0]);
     const Vector3 p1 = Vector3::at(x, corner[1]);
     const Vector3 p2 = Vector3::at(x, corner[2]);
     const Vector3 normal = cross(p0 - p2, p1 - p2);
-    Array<int>& tested = testedIntersectionEdges[t];
+    // Read through locals: the search meets each edge in every cell it shares with the triangle, and the
+    // marks it writes could otherwise alias what the compiler would have to read again.
+    const int* const edgeEnds = edges;
+    const Aabb* const boxes = edgeBoxes.data();
+    const VisitMarks::Visit visit = tested.beginVisit();
     Array<intersection>& staged = triangleRecords[t].intersections;
     grid.forEachBucket(triangleRecords[t].cellRange, [&](int b) {
         const Array<int>& bucket = edgeBuckets[b];
-        for (int k = 0; k < bucket.count(); ++k) {
-            const int g = bucket.at(k);
-            const int* ends = &edges[2 * g];
-            if (sharesVertex(corner, ends) || !triangleBoxes[t].overlaps(edgeBoxes[g]) ||
-                tested.holdsFromEnd(g)) {
+        const int* const candidates = bucket.items();
+        const int count = bucket.count();
+        for (int k = 0; k < count; ++k) {
+            const int g = candidates[k];
+            const int* ends = &edgeEnds[2 * g];
+            // Only an edge's first meeting goes on to the box test, the cheapest that turns candidates away.
+            if (!visit.markFirstMeeting(g) || !box.overlaps(boxes[g]) || sharesVertex(corner, ends)) {
                 continue;
             }
-            tested.append(g);
             EdgeTrianglePiercing piercing;
             if (!intersectEdgeTriangle(p0, p1, p2, Vector3::at(x, ends[0]), Vector3::at(x, ends[1]), normal,
                                        piercing)) {
                 continue;
             }
-            intersection found;
-            found.triangle = t;
-            found.edge = g;
-            found.point[0] = piercing.point.x;
-            found.point[1] = piercing.point.y;
-            found.point[2] = piercing.point.z;
-            for (int c = 0; c < 3; ++c) {
-                found.weight[c] = piercing.weight[c];
-            }
-            found.edgeParameter = piercing.edgeParameter;
-            staged.append(found);
+            staged.append(crossingOf(t, g, piercing));
         }
     });
 }
@@ -111,7 +128,7 @@ void SelfCollisionDetector::mergeStagedIntersections() {
         for (int k = 0; k < staged.count(); ++k) {
             intersections.append(staged.at(k));
         }
-        staged.reset();
+        staged.truncate(0);
     }
     intersectionsOfTriangle[triangleCount] = intersections.count();
 }

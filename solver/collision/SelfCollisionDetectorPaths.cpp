@@ -31,9 +31,10 @@ void SelfCollisionDetector::traceIntersectionPaths() {
     clearPathMarks(lastPathStart);
     resetLabels();
     pathCount = 0;
-    pathEntries.reset();
-    entrySides.reset();
-    sharedVertexPaths.reset();
+    // The path lists keep their memory from step to step, as the crossing lists do.
+    pathEntries.truncate(0);
+    entrySides.truncate(0);
+    sharedVertexPaths.truncate(0);
     lastPathStart = 0;
     const int n = intersections.count();
     if (n == 0) {
@@ -73,7 +74,7 @@ void SelfCollisionDetector::clearPathMarks(int firstEntry) {
     for (int k = 0; k < pathSharedVertices.count(); ++k) {
         vertexRecords[pathSharedVertices.at(k)].onPath = false;
     }
-    pathSharedVertices.reset();
+    pathSharedVertices.truncate(0);
 }
 
 void SelfCollisionDetector::tracePath(int j) {

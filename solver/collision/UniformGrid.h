@@ -61,19 +61,29 @@ struct UniformGrid {
             first[a] = wrap(range[a], a);
             count[a] = static_cast<int>(std::min<std::int64_t>(span, dims[a]));
         }
+        // Wrapped by comparison rather than division, and hashed by division only when the grid has more
+        // cells than buckets: every element of every step walks its cells here.
+        const bool cellsAreBuckets = std::int64_t{dims[0]} * dims[1] * dims[2] <= hashSize;
+        int i = first[0];
         for (int ci = 0; ci < count[0]; ++ci) {
-            const int i = (first[0] + ci) % dims[0];
+            int j = first[1];
             for (int cj = 0; cj < count[1]; ++cj) {
-                const int j = (first[1] + cj) % dims[1];
+                const std::int64_t row = (std::int64_t{i} * dims[1] + j) * dims[2];
+                int k = first[2];
                 for (int ck = 0; ck < count[2]; ++ck) {
-                    visit(wrappedBucket(i, j, (first[2] + ck) % dims[2]));
+                    const std::int64_t cell = row + k;
+                    visit(static_cast<int>(cellsAreBuckets ? cell : cell % hashSize));
+                    k = nextWrapped(k, 2);
                 }
+                j = nextWrapped(j, 1);
             }
+            i = nextWrapped(i, 0);
         }
     }
 
 private:
     int wrap(int c, int axis) const { return ((c % dims[axis]) + dims[axis]) % dims[axis]; }
+    int nextWrapped(int c, int axis) const { return c + 1 == dims[axis] ? 0 : c + 1; }
     int wrappedBucket(int i, int j, int k) const {
         const std::int64_t cell = (std::int64_t{i} * dims[1] + j) * dims[2] + k;
         return static_cast<int>(cell % hashSize);

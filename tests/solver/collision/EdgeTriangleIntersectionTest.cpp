@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
+
+#include "solver/collision/PlaneWeights.h"
 
 namespace {
 
@@ -68,6 +71,45 @@ TEST(EdgeTriangleIntersection, TouchingFlatDegenerateAndNonFiniteCasesGiveNoPier
         intersectEdgeTriangle(a, b, c, {0.5, -1.0, 0.0}, {0.5, 1.0, 0.0}, cross(a - c, b - c), piercing));
     EXPECT_FALSE(
         intersectEdgeTriangle(a, b, c, {0.5, -1.0, 0.0}, {0.5, 1.0, 0.0}, {0.0, 1.0, 0.0}, piercing));
+}
+
+// The test as a plain division and weight check, without any early exit.
+bool piercesByDivision(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& q0,
+                       const Vector3& q1) {
+    const Vector3 n = cross(a - c, b - c);
+    const double den = dot(n, q1 - q0);
+    const double u = den != 0.0 ? dot(n, a - q0) / den : -1.0;
+    if (!(u > 0.0 && u < 1.0)) {
+        return false;
+    }
+    const auto [w0, w1, w2] = planeWeights(a, b, c, q0 + u * (q1 - q0));
+    return w0 > 0.0 && w0 < 1.0 && w1 > 0.0 && w1 < 1.0 && w2 > 0.0 && w2 < 1.0;
+}
+
+TEST(EdgeTriangleIntersection, DecidesAsThePlainDivisionDoesDownToTheLastBit) {
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const auto point = [&] { return Vector3{unit(random), unit(random), unit(random)}; };
+    // Offsets off the plane from ordinary down to subnormal, so that the quotient rounds to 0 or 1 and the
+    // two dot products barely differ.
+    const double offsets[] = {1.0, 1e-8, 1e-16, 1e-300, 4.9e-324, 0.0};
+    int agreed = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const Vector3 a = point(), b = point(), c = point();
+        const Vector3 n = cross(a - c, b - c);
+        const Vector3 inside = 0.3 * a + 0.3 * b + 0.4 * c;
+        const double below = -offsets[k % 6] * (1.0 + unit(random));
+        const double above = offsets[(k / 6) % 6] * (1.0 + unit(random));
+        const Vector3 q0 = k % 3 == 0 ? point() : inside + below * n + 0.01 * point();
+        const Vector3 q1 = k % 5 == 0 ? point() : inside + above * n + 0.01 * point();
+        EdgeTrianglePiercing piercing;
+        const bool found = intersectEdgeTriangle(a, b, c, q0, q1, n, piercing);
+        ASSERT_EQ(found, piercesByDivision(a, b, c, q0, q1)) << "case " << k;
+        agreed += found;
+    }
+    // Both outcomes came up often.
+    EXPECT_GT(agreed, 2000);
+    EXPECT_LT(agreed, 18000);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -122,6 +123,34 @@ TEST(UniformGrid, ARangeLongerThanTheGridVisitsEachColumnOnce) {
     std::vector<int> exact = visits(grid, {0, 0, 0, grid.dims[0] - 1, grid.dims[1] - 1, grid.dims[2] - 1});
     EXPECT_EQ(std::multiset<int>(huge.begin(), huge.end()), std::multiset<int>(exact.begin(), exact.end()));
     EXPECT_TRUE(visits(grid, {2, 0, 0, 1, 0, 0}).empty()) << "an empty range";
+}
+
+TEST(UniformGrid, AWalkVisitsTheBucketOfEachCellOfItsRangeInOrder) {
+    // Grids with fewer buckets than cells and with more, ranges inside, wrapping, below 0 and longer than
+    // the grid: the walk gives bucketOf of each cell, i outermost, each wrapped column once.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coordinate(-6, 14);
+    std::uniform_int_distribution<int> length(0, 9);
+    for (const int hashSize : {7, 29, 1000}) {
+        const UniformGrid grid = sized(box(0, 0, 0, 5, 3, 2), 1.0, 1.0, 1.0, hashSize);
+        for (int trial = 0; trial < 300; ++trial) {
+            CellRange range;
+            for (int a = 0; a < 3; ++a) {
+                range[a] = coordinate(random);
+                range[3 + a] = range[a] + length(random);
+            }
+            std::vector<int> expected;
+            for (int i = range[0]; i < range[0] + std::min(range[3] - range[0] + 1, grid.dims[0]); ++i) {
+                for (int j = range[1]; j < range[1] + std::min(range[4] - range[1] + 1, grid.dims[1]); ++j) {
+                    for (int k = range[2]; k < range[2] + std::min(range[5] - range[2] + 1, grid.dims[2]);
+                         ++k) {
+                        expected.push_back(grid.bucketOf(i, j, k));
+                    }
+                }
+            }
+            ASSERT_EQ(visits(grid, range), expected) << "hash " << hashSize << ", trial " << trial;
+        }
+    }
 }
 
 TEST(UniformGrid, BucketIndexStaysInRangeOnTheLargestGrids) {
