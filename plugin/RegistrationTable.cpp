@@ -28,6 +28,7 @@
 #include "nodes/constraints/wfTransformKinematics.h"
 #include "nodes/solver/wfSolver.h"
 #include "plugin/wfCheckParallelCurves.h"
+#include "plugin/wfCommand.h"
 #include "plugin/wfExpandVerIdx.h"
 #include "plugin/wfExpandVerPos.h"
 #include "plugin/wfGetProximateVertexPairs.h"
@@ -105,6 +106,7 @@ const std::vector<CommandRow>& commandTable() {
     static const std::vector<CommandRow> table{
         {"wfExpandVerIdx", wfExpandVerIdx::creator},
         {"wfExpandVerPos", wfExpandVerPos::creator},
+        {"wfCommand", wfCommand::creator},
         {"wfIsTriangular", wfIsTriangular::creator},
         {"wfBake", wfBake::creator},
         {"wfGetProximateVertexPairs", wfGetProximateVertexPairs::creator},

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -103,6 +104,47 @@ TEST(MeshTest, EdgesAreNumberedInFirstSeenOrder) {
     EXPECT_TRUE(vertex.onBoundary());
     vertex.setIndex(4, previous);
     EXPECT_FALSE(vertex.onBoundary()) << "a vertex without edges";
+}
+
+// A mesh numbers its edges only when first asked; the numbering must not depend on who asks first: a copy
+// made before (which shares it), a copy with moved points, or several threads at once.
+TEST(MeshTest, EdgesNumberedOnFirstUseAreTheSameForCopiesMovedPointsAndThreadsAskingAtOnce) {
+    const std::vector<std::vector<int>> ends{{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 2}};
+    const auto endsOf = [](const MObject& data) {
+        std::vector<std::vector<int>> found;
+        for (MItMeshEdge it(data); !it.isDone(); it.next()) {
+            found.push_back({it.index(0), it.index(1)});
+        }
+        return found;
+    };
+    const MObject original = twoTriangles();
+    MFnMeshData dataFn;
+    const MObject copy = dataFn.create();
+    MFnMesh copyFn;
+    ASSERT_FALSE(copyFn.copy(original, copy).isNull());
+    copyFn.setPoint(1, MPoint(7, 7, 7));
+    EXPECT_EQ(endsOf(copy), ends) << "asked first through a copy with a moved point";
+    EXPECT_EQ(endsOf(original), ends);
+
+    const MObject shared = twoTriangles();
+    std::vector<std::vector<std::vector<int>>> answers(8);
+    std::vector<std::thread> threads;
+    for (auto& answer : answers) {
+        threads.emplace_back([&] {
+            const MFnMesh mesh(shared);
+            for (int edge = 0; edge < mesh.numEdges(); ++edge) {
+                int2 vertices;
+                mesh.getEdgeVertices(edge, vertices);
+                answer.push_back({vertices[0], vertices[1]});
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const auto& answer : answers) {
+        EXPECT_EQ(answer, ends);
+    }
 }
 
 // Polygons over few vertices share many edges, may repeat a vertex (a side of one vertex makes no edge) and

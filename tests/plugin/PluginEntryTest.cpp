@@ -3,6 +3,7 @@
 #include "plugin/RegistrationTable.h"
 
 #include <maya/MFnPlugin.h>
+#include <maya/MGlobal.h>
 
 #include <wfhost/FailureInjection.h>
 #include <wfhost/HostControl.h>
@@ -15,6 +16,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <string>
@@ -98,6 +100,9 @@ TEST_F(PluginEntryTest, LoadingRegistersTheTablesInOrderAndUnloadingLeavesNothin
         EXPECT_TRUE(wfhost::inManipConnectTable(kLineConstraint));
         EXPECT_TRUE(wfhost::inManipConnectTable(kPlaneConstraint));
         EXPECT_EQ(errorMessages(), 0) << "the UI script is found beside the module";
+        int threads = 0;
+        EXPECT_TRUE(MGlobal::executeCommand("wfCommand -t", threads));
+        EXPECT_EQ(threads, omp_get_max_threads()) << "the thread count read and applied at load";
 
         wfhost::clearMessages();
         ASSERT_TRUE(wfhost::unloadPlugin("weftrix", error)) << error;

@@ -1,6 +1,8 @@
 // The plug-in's thread count: the maximum read at load, what a request applies, and what it is held to.
 #include "plugin/ThreadCount.h"
 
+#include "tests/plugin/ParallelTeam.h"
+
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -33,13 +35,7 @@ TEST(ThreadCountTest, ARequestIsAppliedHeldToFourThreadsPerProcessorAndZeroResto
         EXPECT_EQ(weftrix::applyThreadCount(c.requested), c.kept);
         EXPECT_EQ(weftrix::numThreads(), c.kept);
         EXPECT_EQ(omp_get_max_threads(), c.applied);
-        int team = 0;
-#pragma omp parallel
-        {
-#pragma omp single
-            team = omp_get_num_threads();
-        }
-        EXPECT_LE(team, c.applied) << "later parallel loops run on the count applied";
+        EXPECT_LE(parallelTeamSize(), c.applied) << "later parallel loops run on the count applied";
     }
     weftrix::applyThreadCount(0);
 }

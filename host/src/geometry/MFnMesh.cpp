@@ -170,8 +170,9 @@ MStatus MFnMesh::getEdgeVertices(int edgeId, int2& vertexList) const {
         if (edgeId < 0 || edgeId >= source.mesh->numEdges()) {
             return MStatus(MS::kInvalidParameter);
         }
-        vertexList[0] = source.mesh->edges[edgeId][0];
-        vertexList[1] = source.mesh->edges[edgeId][1];
+        const auto& ends = source.mesh->edgeTopology().edges[edgeId];
+        vertexList[0] = ends[0];
+        vertexList[1] = ends[1];
         return MStatus(MS::kSuccess);
     });
 }

@@ -20,8 +20,9 @@ int MItMeshEdge::index(int which, MStatus* status) const {
         wfhost::setStatus(status, MS::kInvalidParameter);
         return -1;
     }
-    return valueOfCurrent(*walk_, status, -1,
-                          [&](const PolyMesh& mesh, int edge) { return mesh.edges[edge][which]; });
+    return valueOfCurrent(*walk_, status, -1, [&](const PolyMesh& mesh, int edge) {
+        return mesh.edgeTopology().edges[edge][which];
+    });
 }
 
 MPoint MItMeshEdge::point(int which, MSpace::Space space, MStatus* status) const {
@@ -33,19 +34,21 @@ MPoint MItMeshEdge::point(int which, MSpace::Space space, MStatus* status) const
 
 int MItMeshEdge::getConnectedFaces(MIntArray& faces, MStatus* status) const {
     return valueOfCurrent(*walk_, status, 0, [&](const PolyMesh& mesh, int edge) {
-        wfhost::copyRow(mesh.edgeFaces, edge, faces);
+        wfhost::copyRow(mesh.edgeTopology().edgeFaces, edge, faces);
         return static_cast<int>(faces.length());
     });
 }
 
 MStatus MItMeshEdge::numConnectedFaces(int& faceCount) const {
     MStatus status;
-    faceCount = valueOfCurrent(*walk_, &status, 0,
-                               [](const PolyMesh& mesh, int edge) { return mesh.edgeFaces.rowSize(edge); });
+    faceCount = valueOfCurrent(*walk_, &status, 0, [](const PolyMesh& mesh, int edge) {
+        return mesh.edgeTopology().edgeFaces.rowSize(edge);
+    });
     return status;
 }
 
 bool MItMeshEdge::onBoundary(MStatus* status) const {
-    return valueOfCurrent(*walk_, status, false,
-                          [](const PolyMesh& mesh, int edge) { return mesh.edgeFaces.rowSize(edge) == 1; });
+    return valueOfCurrent(*walk_, status, false, [](const PolyMesh& mesh, int edge) {
+        return mesh.edgeTopology().edgeFaces.rowSize(edge) == 1;
+    });
 }

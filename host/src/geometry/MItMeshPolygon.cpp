@@ -59,10 +59,11 @@ MStatus MItMeshPolygon::getVertices(MIntArray& vertices) const {
 MStatus MItMeshPolygon::getEdges(MIntArray& edges) const {
     return withCurrent(*walk_, [&](const PolyMesh& mesh, int polygon) {
         edges.clear();
+        const std::vector<int>& cornerEdges = mesh.edgeTopology().cornerEdges;
         for (int corner = mesh.polygons.starts[polygon]; corner < mesh.polygons.starts[polygon + 1];
              ++corner) {
-            if (mesh.cornerEdges[corner] >= 0) {
-                edges.append(mesh.cornerEdges[corner]);
+            if (cornerEdges[corner] >= 0) {
+                edges.append(cornerEdges[corner]);
             }
         }
         return MStatus(MS::kSuccess);
@@ -107,10 +108,11 @@ MStatus MItMeshPolygon::getNormal(MVector& normal, MSpace::Space space) const {
 
 bool MItMeshPolygon::onBoundary(MStatus* status) const {
     return valueOfCurrent(*walk_, status, false, [](const PolyMesh& mesh, int polygon) {
+        const wfhost::EdgeTopology& topology = mesh.edgeTopology();
         for (int corner = mesh.polygons.starts[polygon]; corner < mesh.polygons.starts[polygon + 1];
              ++corner) {
-            const int edge = mesh.cornerEdges[corner];
-            if (edge >= 0 && mesh.edgeFaces.rowSize(edge) == 1) {
+            const int edge = topology.cornerEdges[corner];
+            if (edge >= 0 && topology.edgeFaces.rowSize(edge) == 1) {
                 return true;
             }
         }

@@ -31,9 +31,10 @@ MStatus MItMeshVertex::getNormal(MVector& normal, MSpace::Space space) const {
 
 bool MItMeshVertex::onBoundary(MStatus* status) const {
     return valueOfCurrent(*walk_, status, false, [](const PolyMesh& mesh, int vertex) {
-        const int* edges = mesh.vertexEdges.row(vertex);
-        for (int i = 0; i < mesh.vertexEdges.rowSize(vertex); ++i) {
-            if (mesh.edgeFaces.rowSize(edges[i]) == 1) {
+        const wfhost::EdgeTopology& topology = mesh.edgeTopology();
+        const int* edges = topology.vertexEdges.row(vertex);
+        for (int i = 0; i < topology.vertexEdges.rowSize(vertex); ++i) {
+            if (topology.edgeFaces.rowSize(edges[i]) == 1) {
                 return true;
             }
         }
@@ -44,9 +45,10 @@ bool MItMeshVertex::onBoundary(MStatus* status) const {
 MStatus MItMeshVertex::getConnectedVertices(MIntArray& vertices) const {
     return withCurrent(*walk_, [&](const PolyMesh& mesh, int vertex) {
         vertices.clear();
-        const int* edges = mesh.vertexEdges.row(vertex);
-        for (int i = 0; i < mesh.vertexEdges.rowSize(vertex); ++i) {
-            const auto& ends = mesh.edges[edges[i]];
+        const wfhost::EdgeTopology& topology = mesh.edgeTopology();
+        const int* edges = topology.vertexEdges.row(vertex);
+        for (int i = 0; i < topology.vertexEdges.rowSize(vertex); ++i) {
+            const auto& ends = topology.edges[edges[i]];
             vertices.append(ends[0] == vertex ? ends[1] : ends[0]);
         }
         return MStatus(MS::kSuccess);
@@ -55,7 +57,7 @@ MStatus MItMeshVertex::getConnectedVertices(MIntArray& vertices) const {
 
 MStatus MItMeshVertex::getConnectedEdges(MIntArray& edges) const {
     return withCurrent(*walk_, [&](const PolyMesh& mesh, int vertex) {
-        wfhost::copyRow(mesh.vertexEdges, vertex, edges);
+        wfhost::copyRow(mesh.edgeTopology().vertexEdges, vertex, edges);
         return MStatus(MS::kSuccess);
     });
 }

@@ -1,3 +1,4 @@
+// The host's polygon mesh: the checks at creation, the tables derived from its polygons, UVs and colours.
 #include "geometry/PolyMesh.h"
 
 #include "geometry/TriangleTree.h"
@@ -67,11 +68,12 @@ std::vector<int> firstSideOfEachEdge(const PolyMesh& mesh) {
     return firstSide;
 }
 
-void deriveEdges(PolyMesh& mesh) {
+EdgeTopology deriveEdges(const PolyMesh& mesh) {
     const std::vector<int> firstSide = firstSideOfEachEdge(mesh);
     std::vector<std::pair<int, int>> edgeFacePairs;
     std::vector<int> lastFace;
-    mesh.cornerEdges.assign(mesh.polygons.items.size(), -1);
+    EdgeTopology topology;
+    topology.cornerEdges.assign(mesh.polygons.items.size(), -1);
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         const int first = mesh.polygons.starts[polygon];
         const int end = mesh.polygons.starts[polygon + 1];
@@ -81,12 +83,12 @@ void deriveEdges(PolyMesh& mesh) {
             }
             if (firstSide[corner] == corner) {
                 const int next = corner + 1 < end ? corner + 1 : first;
-                mesh.edges.push_back({mesh.polygons.items[corner], mesh.polygons.items[next]});
+                topology.edges.push_back({mesh.polygons.items[corner], mesh.polygons.items[next]});
                 lastFace.push_back(-1);
             }
-            const int edge =
-                firstSide[corner] == corner ? mesh.numEdges() - 1 : mesh.cornerEdges[firstSide[corner]];
-            mesh.cornerEdges[corner] = edge;
+            const int edge = firstSide[corner] == corner ? static_cast<int>(topology.edges.size()) - 1
+                                                         : topology.cornerEdges[firstSide[corner]];
+            topology.cornerEdges[corner] = edge;
             // A polygon that runs along one edge twice is still one face of it.
             if (lastFace[edge] != polygon) {
                 lastFace[edge] = polygon;
@@ -94,14 +96,16 @@ void deriveEdges(PolyMesh& mesh) {
             }
         }
     }
-    mesh.edgeFaces = groupByRow(mesh.numEdges(), edgeFacePairs);
+    const auto edgeCount = static_cast<int>(topology.edges.size());
+    topology.edgeFaces = groupByRow(edgeCount, edgeFacePairs);
     std::vector<std::pair<int, int>> vertexEdgePairs;
-    vertexEdgePairs.reserve(2 * mesh.edges.size());
-    for (int edge = 0; edge < mesh.numEdges(); ++edge) {
-        vertexEdgePairs.emplace_back(mesh.edges[edge][0], edge);
-        vertexEdgePairs.emplace_back(mesh.edges[edge][1], edge);
+    vertexEdgePairs.reserve(2 * topology.edges.size());
+    for (int edge = 0; edge < edgeCount; ++edge) {
+        vertexEdgePairs.emplace_back(topology.edges[edge][0], edge);
+        vertexEdgePairs.emplace_back(topology.edges[edge][1], edge);
     }
-    mesh.vertexEdges = groupByRow(mesh.numVertices(), vertexEdgePairs);
+    topology.vertexEdges = groupByRow(mesh.numVertices(), vertexEdgePairs);
+    return topology;
 }
 
 void deriveVertexFaces(PolyMesh& mesh) {
@@ -154,7 +158,6 @@ std::shared_ptr<PolyMesh> PolyMesh::create(std::vector<MPoint> points, std::vect
     mesh->polygons.items = std::move(connects);
     mesh->cornerUVs.assign(mesh->polygons.items.size(), -1);
     mesh->polygonHasUVs.assign(counts.size(), 0);
-    deriveEdges(*mesh);
     deriveVertexFaces(*mesh);
     return mesh;
 }
@@ -162,6 +165,12 @@ std::shared_ptr<PolyMesh> PolyMesh::create(std::vector<MPoint> points, std::vect
 void PolyMesh::setPoint(int vertex, const MPoint& point) {
     points_[vertex] = point;
     tree_.reset();
+}
+
+const EdgeTopology& PolyMesh::edgeTopology() const {
+    // Meshes are shared between data objects, and a query may come from any thread.
+    std::call_once(edgeTopology_->derived, [this] { edgeTopology_->topology = deriveEdges(*this); });
+    return edgeTopology_->topology;
 }
 
 const TriangleTree& PolyMesh::triangleTree() const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ struct IndexTable {
 
     int rowSize(int row) const { return starts[row + 1] - starts[row]; }
     const int* row(int row) const { return items.data() + starts[row]; }
+};
+
+// What the polygons' sides make: the edges and the tables around them.
+struct EdgeTopology {
+    std::vector<std::array<int, 2>> edges;
+    // The edge of the side that leaves each corner (-1 for a side of one vertex).
+    std::vector<int> cornerEdges;
+    // Faces around each edge and edges at each vertex, in ascending order.
+    IndexTable edgeFaces;
+    IndexTable vertexEdges;
 };
 
 // A polygon mesh as the host keeps it: points, polygons as vertex lists, the edge numbering derived from
@@ -36,7 +47,7 @@ public:
 
     int numVertices() const { return static_cast<int>(points_.size()); }
     int numPolygons() const { return static_cast<int>(polygons.starts.size()) - 1; }
-    int numEdges() const { return static_cast<int>(edges.size()); }
+    int numEdges() const { return static_cast<int>(edgeTopology().edges.size()); }
     int numUVs() const { return static_cast<int>(us.size()); }
 
     // Replaces the UVs; refused when the lists differ in length or drop a UV that a corner uses.
@@ -49,16 +60,15 @@ public:
     // Colours a vertex, making the colour set on first use.
     void setVertexColor(int vertex, const MColor& color);
 
-    // The polygons' vertex lists, corner by corner; `cornerEdges` holds the edge of the side that leaves
-    // each corner (-1 for a side of one vertex), and `cornerUVs` each corner's UV id (-1 where unmapped).
+    // The polygons' vertex lists, corner by corner, and each corner's UV id (-1 where unmapped).
     IndexTable polygons;
-    std::vector<int> cornerEdges;
     std::vector<int> cornerUVs;
-    std::vector<std::array<int, 2>> edges;
-    // Faces around each edge and around each vertex, and edges at each vertex, in ascending order.
-    IndexTable edgeFaces;
+    // Faces around each vertex, in ascending order.
     IndexTable vertexFaces;
-    IndexTable vertexEdges;
+    // Derived from the polygons on first use, by whichever of the mesh and its copies asks first: many
+    // meshes never ask for their edges (a static copy made only to search for closest points), and numbering
+    // them costs more than building the mesh.
+    const EdgeTopology& edgeTopology() const;
 
     const std::vector<MPoint>& points() const { return points_; }
     // Moves a vertex; what was built from the points (the closest-point tree) is dropped.
@@ -77,6 +87,12 @@ public:
 
 private:
     std::vector<MPoint> points_;
+    // Copies share the polygons' topology, which no edit after create changes.
+    struct SharedEdgeTopology {
+        std::once_flag derived;
+        EdgeTopology topology;
+    };
+    std::shared_ptr<SharedEdgeTopology> edgeTopology_ = std::make_shared<SharedEdgeTopology>();
     mutable std::shared_ptr<const TriangleTree> tree_;
 };
 
