@@ -86,9 +86,11 @@ void SelfCollisionDetector::vertexTriangleProximityInCells(int t) {
         const Array<int>& bucket = vertexBuckets[b];
         for (int k = 0; k < bucket.count(); ++k) {
             const int v = bucket.at(k);
-            if (!owner->selfCollisionVertexFlags[v] || v == corner[0] || v == corner[1] || v == corner[2] ||
+            // The box test first: it turns most candidates away, and the table lookups cost more.
+            if (!triangleBoxes[t].overlaps(vertexBoxes[v]) || !owner->selfCollisionVertexFlags[v] ||
+                v == corner[0] || v == corner[1] || v == corner[2] ||
                 !owner->selfVertexTriangleEnabled(v, t) || !regionAllows(regions, regions[v], corner, 3) ||
-                !triangleBoxes[t].overlaps(vertexBoxes[v]) || tested.holdsFromEnd(v)) {
+                tested.holdsFromEnd(v)) {
                 continue;
             }
             tested.append(v);
@@ -120,10 +122,10 @@ void SelfCollisionDetector::edgeEdgeProximityInCell(int bucket, int e) {
     for (int k = 0; k < candidates.count(); ++k) {
         const int g = candidates.at(k);
         const int* other = &edges[2 * g];
-        if (g <= e || !owner->selfCollisionEdgeFlags[g] || !owner->selfEdgeEdgeEnabled(g, e) ||
-            !edgeBoxes[e].overlaps(edgeBoxes[g]) || other[0] == ends[0] || other[0] == ends[1] ||
-            other[1] == ends[0] || other[1] == ends[1] ||
-            !regionAllows(regions, regions[other[0]], ends, 2) ||
+        // The box test before the table lookups: it turns most candidates away.
+        if (g <= e || !edgeBoxes[e].overlaps(edgeBoxes[g]) || !owner->selfCollisionEdgeFlags[g] ||
+            other[0] == ends[0] || other[0] == ends[1] || other[1] == ends[0] || other[1] == ends[1] ||
+            !owner->selfEdgeEdgeEnabled(g, e) || !regionAllows(regions, regions[other[0]], ends, 2) ||
             !regionAllows(regions, regions[other[1]], ends, 2) || tested.holdsFromEnd(g)) {
             continue;
         }
