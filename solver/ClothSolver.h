@@ -506,7 +506,7 @@ private:
     void listShortSprings();
     void addEdgeEdgeContacts();
     // The springs of repulsionPairs, damped with friction or the stiffer pull-back spring without damping,
-    // added in list order; their kernels run in parallel first.
+    // added in parallel; every sum that springs share is taken in list order.
     void addRepulsionPairs();
 
     // Stages of setMaterials.

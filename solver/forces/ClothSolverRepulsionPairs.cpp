@@ -2,19 +2,22 @@
 // bit for bit on any number of threads.
 //
 // Stages of addRepulsionPairs (all in this file):
-//   each spring's pair blocks: static entry, own dynamic entry    findBlockTargets, in parallel
-//     or diagonal
-//   dynamic slots by a prefix sum in walk order, the entry         claimDynamicSlots
+//   each spring's pair blocks: static entry, own dynamic        findBlockTargets, in parallel
+//     entry or diagonal
+//   dynamic slots by a prefix sum in walk order, the entry      claimDynamicSlots
 //     array grown once for all of them
-//   in batches: the kernels, each writing its dynamic blocks       repulsionShare, addDynamicBlocks,
-//     into its own slots, in parallel                               in parallel
-//   forces, diagonal and static blocks, which springs share,       addSharedBlocks, serially
-//     in walk order
+//   in batches: the kernels, each writing its dynamic blocks    repulsionShare and addDynamicBlocks,
+//     into its own slots                                        in parallel
+//   then forces, diagonal and static blocks, which springs      addOwnedParts, in parallel
+//     share: each thread adds those of its own vertices, in
+//     walk order
 #include "solver/ClothSolver.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+
+#include <omp.h>
 
 #include "solver/MatrixBlocks.h"
 #include "solver/ParallelLoops.h"
@@ -125,17 +128,37 @@ void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstW
     });
 }
 
-void addSharedBlocks(ClothSolver& solver, const RepulsionPair& pair, const ElementShare<4>& share) {
+// The vertices [begin, end) that one thread of a team of `threads` owns: it adds every force and diagonal
+// block of its vertices and every static entry whose smaller vertex is one of them.
+struct OwnedVertices {
+    int begin;
+    int end;
+    OwnedVertices(int vertexCount, int thread, int threads)
+        : begin(static_cast<int>(std::int64_t{vertexCount} * thread / threads)),
+          end(static_cast<int>(std::int64_t{vertexCount} * (thread + 1) / threads)) {}
+    bool holds(int v) const { return v >= begin && v < end; }
+};
+
+// Adds the parts of a share that other springs add into too, those of the owned vertices only. Every thread
+// walks the batch in walk order, so each sum is taken in that order on any number of threads.
+void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const ElementShare<4>& share,
+                   const OwnedVertices& owned) {
     for (int m = 0; m < 4; ++m) {
-        addVertexShare(solver, pair.vertices[m], share.force[m], share.diagonal[m]);
+        if (owned.holds(pair.vertices[m])) {
+            addVertexShare(solver, pair.vertices[m], share.force[m], share.diagonal[m]);
+        }
     }
     forEachCornerPair([&](int p, int m, int n) {
+        const int row = pair.vertices[m];
+        const int column = pair.vertices[n];
         const int target = pair.blockTargets[p];
+        if (target == RepulsionPair::kDynamicBlock || !owned.holds(std::min(row, column))) {
+            return;
+        }
         if (target >= 0) {
-            solver.addBlockAt(target, pair.vertices[m], pair.vertices[n], share.pairs[p]);
-        } else if (target == RepulsionPair::kDiagonalBlock) {
-            addSymmetricPart(solver.diagonalBlocks[static_cast<std::size_t>(pair.vertices[m])],
-                             share.pairs[p]);
+            solver.addBlockAt(target, row, column, share.pairs[p]);
+        } else {
+            addSymmetricPart(solver.diagonalBlocks[static_cast<std::size_t>(row)], share.pairs[p]);
         }
     });
 }
@@ -161,18 +184,22 @@ void ClothSolver::addRepulsionPairs() {
     repulsionShares.resize(static_cast<std::size_t>(std::min(added, kBatch)));
     for (int first = 0; first < added; first += kBatch) {
         const int batch = std::min(kBatch, added - first);
-#pragma omp parallel for schedule(dynamic, 64) if (batch >= kMinParallelCount)
-        for (int k = 0; k < batch; ++k) {
-            const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
-            ElementShare<4>& share = repulsionShares[static_cast<std::size_t>(k)];
-            share = repulsionShare(*this, pair);
-            if (first + k < complete) {
-                addDynamicBlocks(*this, pair, firstWalkSlot, share);
+#pragma omp parallel if (batch >= kMinParallelCount)
+        {
+#pragma omp for schedule(dynamic, 64)
+            for (int k = 0; k < batch; ++k) {
+                const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
+                ElementShare<4>& share = repulsionShares[static_cast<std::size_t>(k)];
+                share = repulsionShare(*this, pair);
+                if (first + k < complete) {
+                    addDynamicBlocks(*this, pair, firstWalkSlot, share);
+                }
             }
-        }
-        for (int k = 0; k < batch; ++k) {
-            addSharedBlocks(*this, repulsionPairs[static_cast<std::size_t>(first + k)],
-                            repulsionShares[static_cast<std::size_t>(k)]);
+            const OwnedVertices owned(vertexCount, omp_get_thread_num(), omp_get_num_threads());
+            for (int k = 0; k < batch; ++k) {
+                addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)],
+                              repulsionShares[static_cast<std::size_t>(k)], owned);
+            }
         }
     }
 }
