@@ -242,6 +242,31 @@ TEST(SelfContact, SpringsOfAWalkAddWhatEachAddsAlone) {
     }
 }
 
+// The dynamic entries are freed at every step but their array keeps its room: once a scene's contacts
+// settle, the term claims its entries without growing anything.
+TEST(SelfContact, AWarmTermKeepsItsEntryArrayAndSpringLists) {
+    ClothSolver solver;
+    prepareDetector(solver, foldedCrumpledSheet(30, 7u, 0.3));
+    detect(solver);
+    solver.resetDynamicBlockEntries();
+    solver.CalcSelfContact();
+    const int dynamicEntries = solver.blockEntryCount - solver.staticBlockEntryCount;
+    ASSERT_GT(dynamicEntries, 0);
+    const BlockEntry* const entries = solver.blockEntries;
+    const int capacity = solver.blockEntryCapacity;
+    const RepulsionPair* const springs = solver.repulsionPairs.data();
+    const ElementShare<4>* const shares = solver.repulsionShares.data();
+    for (int step = 0; step < 3; ++step) {
+        solver.resetDynamicBlockEntries();
+        solver.CalcSelfContact();
+        EXPECT_EQ(solver.blockEntryCount - solver.staticBlockEntryCount, dynamicEntries) << step;
+        EXPECT_EQ(solver.blockEntries, entries) << step;
+        EXPECT_EQ(solver.blockEntryCapacity, capacity) << step;
+        EXPECT_EQ(solver.repulsionPairs.data(), springs) << step;
+        EXPECT_EQ(solver.repulsionShares.data(), shares) << step;
+    }
+}
+
 TEST(SelfContact, AFullEntryArrayGrowsAndOnlyAFailedGrowthEndsTheWalks) {
     TwoLayers reference;
     reference.addVertexPair(0, 3, 0.6, 0.2);
