@@ -131,6 +131,7 @@ void SelfCollisionDetector::hashEdges() {
     if (!gridReady) {
         return;
     }
+    // In edge order: the edge-edge search finds an edge's partners by a binary search of each bucket.
     for (int e = 0; e < edgeCount; ++e) {
         if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
             edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);

@@ -7,6 +7,7 @@
 //   edge-edge pass, per edge and cell                           edgeEdgeProximityInCell
 #include "solver/collision/SelfCollisionDetector.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "solver/ClothSolver.h"
@@ -119,11 +120,15 @@ void SelfCollisionDetector::edgeEdgeProximityInCell(int bucket, int e) {
     const std::vector<int>& regions = owner->collisionRegionMap;
     const Array<int>& candidates = edgeBuckets[bucket];
     Array<int>& tested = testedEdges[e];
-    for (int k = 0; k < candidates.count(); ++k) {
-        const int g = candidates.at(k);
+    // hashEdges fills every bucket in edge order, so the partners past e, the only ones e pairs with, start
+    // where the bucket passes e.
+    const int* const first = candidates.items();
+    const int* const end = first + candidates.count();
+    for (const int* partner = std::upper_bound(first, end, e); partner != end; ++partner) {
+        const int g = *partner;
         const int* other = &edges[2 * g];
         // The box test before the table lookups: it turns most candidates away.
-        if (g <= e || !edgeBoxes[e].overlaps(edgeBoxes[g]) || !owner->selfCollisionEdgeFlags[g] ||
+        if (!edgeBoxes[e].overlaps(edgeBoxes[g]) || !owner->selfCollisionEdgeFlags[g] ||
             other[0] == ends[0] || other[0] == ends[1] || other[1] == ends[0] || other[1] == ends[1] ||
             !owner->selfEdgeEdgeEnabled(g, e) || !regionAllows(regions, regions[other[0]], ends, 2) ||
             !regionAllows(regions, regions[other[1]], ends, 2) || tested.holdsFromEnd(g)) {
