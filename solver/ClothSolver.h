@@ -74,6 +74,11 @@ public:
     // past `blockEntryCount` is free (no pair, zero block), so the entry comes free. Returns the entry's
     // index, or -1 when the array cannot grow, with count and capacity unchanged.
     int appendBlockEntry();
+    // Makes room for `extra` entries past `blockEntryCount`, growing the array by half (at least to the room
+    // asked for) when it is too small. False, with the array unchanged, when it cannot grow.
+    bool reserveBlockEntries(int extra);
+    // The static entry of the pair from the first vertex's neighbour list; -1 when the list lacks the pair.
+    int staticEntryOf(int first, int second) const;
 
     // Combines the material records, one per pattern id, with the stored maps into the material arrays.
     // Refuses a list without a record for some pattern id of the mesh: one line on the standard error
@@ -504,7 +509,7 @@ private:
     void listShortSprings();
     void addEdgeEdgeContacts();
     // The springs of repulsionPairs, damped with friction or the stiffer pull-back spring without damping,
-    // added in list order; their kernels run in parallel first.
+    // added in parallel; every sum that springs share is taken in list order.
     void addRepulsionPairs();
 
     // Stages of setMaterials.

@@ -48,44 +48,65 @@ void foldStaticSelfCouplings(ClothSolver& solver) {
     }
 }
 
+// The reduced row of a dynamic entry whose two vertices are both in the system and differ; -1 otherwise.
+int dynamicPairRow(const ClothSolver& solver, const BlockEntry& entry) {
+    if (entry.row < 0 || entry.col < 0 || entry.row == entry.col) {
+        return -1;
+    }
+    const auto rowVertex = static_cast<std::size_t>(entry.row / 3);
+    const auto columnVertex = static_cast<std::size_t>(entry.col / 3);
+    return solver.inSystem[rowVertex] && solver.inSystem[columnVertex] ? solver.vertexToFree[rowVertex] : -1;
+}
+
 // The step's dynamic entries whose two vertices are both in the system, sorted by row, column and entry,
-// with each row's range in dynamicRowStart. The sort fixes the order in which equal pairs are summed.
+// with each row's range in dynamicRowStart. The pairs are placed row by row in entry order (a counting
+// sort), then each row is sorted by column with the entry breaking ties, which fixes the order in which
+// equal pairs are summed.
 void gatherDynamicPairs(ClothSolver& solver) {
     std::vector<DynamicPair>& pairs = solver.dynamicPairs;
-    pairs.clear();
+    std::vector<int>& rowStart = solver.dynamicRowStart;
+    const int n = solver.freeVertexCount;
+    rowStart.assign(static_cast<std::size_t>(n) + 1, 0);
+    int count = 0;
     for (int k = solver.staticBlockEntryCount; k < solver.blockEntryCount; ++k) {
         const BlockEntry& entry = solver.blockEntries[k];
-        if (entry.row < 0 || entry.col < 0) {
-            continue;
-        }
-        const int rowVertex = entry.row / 3;
-        const int columnVertex = entry.col / 3;
-        if (!solver.inSystem[static_cast<std::size_t>(rowVertex)] ||
-            !solver.inSystem[static_cast<std::size_t>(columnVertex)]) {
-            continue;
-        }
-        if (rowVertex == columnVertex) {
+        if (entry.row >= 0 && entry.row == entry.col &&
+            solver.inSystem[static_cast<std::size_t>(entry.row / 3)]) {
             foldIntoDiagonal(solver, k);
-            continue;
         }
-        pairs.push_back({solver.vertexToFree[static_cast<std::size_t>(rowVertex)],
-                         solver.vertexToFree[static_cast<std::size_t>(columnVertex)], k});
+        const int row = dynamicPairRow(solver, entry);
+        if (row >= 0) {
+            ++rowStart[static_cast<std::size_t>(row) + 1];
+            ++count;
+        }
     }
-    if (pairs.empty()) {
+    pairs.resize(static_cast<std::size_t>(count));
+    if (count == 0) {
         return;
     }
-    std::sort(pairs.begin(), pairs.end(), [](const DynamicPair& a, const DynamicPair& b) {
-        return a.row != b.row         ? a.row < b.row
-               : a.column != b.column ? a.column < b.column
-                                      : a.entry < b.entry;
-    });
-    const auto n = static_cast<std::size_t>(solver.freeVertexCount);
-    solver.dynamicRowStart.assign(n + 1, 0);
-    for (const DynamicPair& pair : pairs) {
-        ++solver.dynamicRowStart[static_cast<std::size_t>(pair.row) + 1];
+    for (int i = 0; i < n; ++i) {
+        rowStart[static_cast<std::size_t>(i) + 1] += rowStart[static_cast<std::size_t>(i)];
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        solver.dynamicRowStart[i + 1] += solver.dynamicRowStart[i];
+    // Placing a pair advances its row's start to the next row's, so that the starts end one row late.
+    for (int k = solver.staticBlockEntryCount; k < solver.blockEntryCount; ++k) {
+        const BlockEntry& entry = solver.blockEntries[k];
+        const int row = dynamicPairRow(solver, entry);
+        if (row >= 0) {
+            const int column = solver.vertexToFree[static_cast<std::size_t>(entry.col / 3)];
+            pairs[static_cast<std::size_t>(rowStart[static_cast<std::size_t>(row)]++)] = {row, column, k};
+        }
+    }
+    for (int i = n; i > 0; --i) {
+        rowStart[static_cast<std::size_t>(i)] = rowStart[static_cast<std::size_t>(i) - 1];
+    }
+    rowStart[0] = 0;
+#pragma omp parallel for schedule(dynamic, 256) if (n >= kMinParallelCount)
+    for (int i = 0; i < n; ++i) {
+        std::sort(pairs.begin() + rowStart[static_cast<std::size_t>(i)],
+                  pairs.begin() + rowStart[static_cast<std::size_t>(i) + 1],
+                  [](const DynamicPair& a, const DynamicPair& b) {
+                      return a.column != b.column ? a.column < b.column : a.entry < b.entry;
+                  });
     }
 }
 

@@ -82,13 +82,20 @@ bool ClothSolver::findPairEntries(const int* vertices, std::span<const std::arra
     return true;
 }
 
+int ClothSolver::staticEntryOf(int first, int second) const {
+    const NeighbourList& list = neighbourLists[static_cast<std::size_t>(first)];
+    const auto found = std::find(list.neighbours.begin(), list.neighbours.end(), second);
+    return found == list.neighbours.end()
+               ? -1
+               : list.blockIndices[static_cast<std::size_t>(found - list.neighbours.begin())];
+}
+
 // The entry of the pair from the first vertex's neighbour list, or a new entry for a pair the list lacks
 // (a triangle edge missing from the edge list); -1 when no entry can be made.
 int ClothSolver::staticEntryFor(int first, int second) {
-    const NeighbourList& list = neighbourLists[first];
-    const auto found = std::find(list.neighbours.begin(), list.neighbours.end(), second);
-    if (found != list.neighbours.end()) {
-        return list.blockIndices[static_cast<std::size_t>(found - list.neighbours.begin())];
+    const int listed = staticEntryOf(first, second);
+    if (listed >= 0) {
+        return listed;
     }
     const int entry = appendBlockEntry();
     if (entry >= 0) {

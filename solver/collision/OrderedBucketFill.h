@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "solver/Array.h"
@@ -20,9 +21,10 @@ public:
     // enter) calls enter(bucket) for the buckets the element enters, and the element is appended to a
     // bucket when accept(bucket, element) holds as the bucket stands at that moment (so an accept that
     // looks at the bucket's last entry sees the elements before it, as in a serial loop).
-    template <typename ForEachBucket, typename Accept>
-    void fill(IntList* buckets, int bucketCount, int elementCount, ForEachBucket forEachBucket,
-              Accept accept) {
+    // The bucket type is named, not deduced, for another list than IntList.
+    template <typename List = IntList, typename ForEachBucket, typename Accept>
+    void fill(std::type_identity_t<List>* buckets, int bucketCount, int elementCount,
+              ForEachBucket forEachBucket, Accept accept) {
         if (bucketCount <= 0) {
             return;
         }

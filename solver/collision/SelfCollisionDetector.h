@@ -5,6 +5,7 @@
 
 #include "solver/Array.h"
 #include "solver/collision/Aabb.h"
+#include "solver/collision/OrderedBucketFill.h"
 #include "solver/collision/SelfCollisionRecords.h"
 #include "solver/collision/UniformGrid.h"
 #include "solver/collision/VertexSet.h"
@@ -94,6 +95,9 @@ public:
     UniformGrid grid;
     std::unique_ptr<Array<int>[]> vertexBuckets;
     std::unique_ptr<Array<int>[]> edgeBuckets;
+    // Fill the buckets on every thread, each bucket in element order.
+    OrderedBucketFill vertexBucketFill;
+    OrderedBucketFill edgeBucketFill;
     // Candidates already examined in this step, per triangle and per edge.
     std::unique_ptr<Array<int>[]> testedVertices;
     std::unique_ptr<Array<int>[]> testedEdges;

@@ -6,8 +6,8 @@
 //   edge boxes                                            boxEdges
 //   grid sizing                                           making_bounding_box (UniformGrid::size)
 //   triangle cell ranges                                  rangeTriangles
-//   vertex buckets                                        hashVertices
-//   edge buckets and edge cell ranges                     hashEdges
+//   vertex buckets, in vertex order on every thread       hashVertices
+//   edge buckets and ranges, in edge order on every thread hashEdges
 #include "solver/collision/SelfCollisionDetector.h"
 
 #include <algorithm>
@@ -116,11 +116,14 @@ void SelfCollisionDetector::hashVertices() {
     if (!gridReady) {
         return;
     }
-    for (int v = 0; v < vertexCount; ++v) {
-        if (vertexTakesPart(v) && vertexBoxes[v].overlaps(grid.bounds)) {
-            grid.forEachBucket(grid.rangeOf(vertexBoxes[v]), [&](int b) { vertexBuckets[b].append(v); });
-        }
-    }
+    vertexBucketFill.fill<Array<int>>(
+        vertexBuckets.get(), grid.hashSize, vertexCount,
+        [this](int v, const auto& enter) {
+            if (vertexTakesPart(v) && vertexBoxes[v].overlaps(grid.bounds)) {
+                grid.forEachBucket(grid.rangeOf(vertexBoxes[v]), enter);
+            }
+        },
+        [](int, int) { return true; });
 }
 
 void SelfCollisionDetector::hashEdges() {
@@ -131,10 +134,15 @@ void SelfCollisionDetector::hashEdges() {
     if (!gridReady) {
         return;
     }
-    for (int e = 0; e < edgeCount; ++e) {
-        if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
-            edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);
-            grid.forEachBucket(edgeRecords[e].cellRange, [&](int b) { edgeBuckets[b].append(e); });
-        }
-    }
+    // Every bucket lists its edges in edge order: the edge-edge search finds an edge's partners by a binary
+    // search of each bucket.
+    edgeBucketFill.fill<Array<int>>(
+        edgeBuckets.get(), grid.hashSize, edgeCount,
+        [this](int e, const auto& enter) {
+            if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
+                edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);
+                grid.forEachBucket(edgeRecords[e].cellRange, enter);
+            }
+        },
+        [](int, int) { return true; });
 }

@@ -7,6 +7,7 @@
 //   edge-edge pass, per edge and cell                           edgeEdgeProximityInCell
 #include "solver/collision/SelfCollisionDetector.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "solver/ClothSolver.h"
@@ -86,9 +87,11 @@ void SelfCollisionDetector::vertexTriangleProximityInCells(int t) {
         const Array<int>& bucket = vertexBuckets[b];
         for (int k = 0; k < bucket.count(); ++k) {
             const int v = bucket.at(k);
-            if (!owner->selfCollisionVertexFlags[v] || v == corner[0] || v == corner[1] || v == corner[2] ||
+            // The box test first: it turns most candidates away, and the table lookups cost more.
+            if (!triangleBoxes[t].overlaps(vertexBoxes[v]) || !owner->selfCollisionVertexFlags[v] ||
+                v == corner[0] || v == corner[1] || v == corner[2] ||
                 !owner->selfVertexTriangleEnabled(v, t) || !regionAllows(regions, regions[v], corner, 3) ||
-                !triangleBoxes[t].overlaps(vertexBoxes[v]) || tested.holdsFromEnd(v)) {
+                tested.holdsFromEnd(v)) {
                 continue;
             }
             tested.append(v);
@@ -117,13 +120,17 @@ void SelfCollisionDetector::edgeEdgeProximityInCell(int bucket, int e) {
     const std::vector<int>& regions = owner->collisionRegionMap;
     const Array<int>& candidates = edgeBuckets[bucket];
     Array<int>& tested = testedEdges[e];
-    for (int k = 0; k < candidates.count(); ++k) {
-        const int g = candidates.at(k);
+    // hashEdges fills every bucket in edge order, so the partners past e, the only ones e pairs with, start
+    // where the bucket passes e.
+    const int* const first = candidates.items();
+    const int* const end = first + candidates.count();
+    for (const int* partner = std::upper_bound(first, end, e); partner != end; ++partner) {
+        const int g = *partner;
         const int* other = &edges[2 * g];
-        if (g <= e || !owner->selfCollisionEdgeFlags[g] || !owner->selfEdgeEdgeEnabled(g, e) ||
-            !edgeBoxes[e].overlaps(edgeBoxes[g]) || other[0] == ends[0] || other[0] == ends[1] ||
-            other[1] == ends[0] || other[1] == ends[1] ||
-            !regionAllows(regions, regions[other[0]], ends, 2) ||
+        // The box test before the table lookups: it turns most candidates away.
+        if (!edgeBoxes[e].overlaps(edgeBoxes[g]) || !owner->selfCollisionEdgeFlags[g] ||
+            other[0] == ends[0] || other[0] == ends[1] || other[1] == ends[0] || other[1] == ends[1] ||
+            !owner->selfEdgeEdgeEnabled(g, e) || !regionAllows(regions, regions[other[0]], ends, 2) ||
             !regionAllows(regions, regions[other[1]], ends, 2) || tested.holdsFromEnd(g)) {
             continue;
         }

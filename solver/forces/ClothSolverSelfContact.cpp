@@ -1,20 +1,13 @@
 // The self-contact term: the detector's proximity pairs of the step become repulsion springs of the
 // implicit system, each unordered pair once.
 //
-// Stages of CalcSelfContact (all in this file):
+// Stages of CalcSelfContact (in this file unless named):
 //   empty the pair lists                           CalcSelfContact
 //   vertex-triangle walk: list the springs         addVertexTriangleContacts
 //   short springs that tie vertices                listShortSprings
 //   edge-edge walk: list the springs               addEdgeEdgeContacts
-//   after each walk: kernels in parallel, shares
-//     added serially in walk order                 addRepulsionPairs
+//   after each walk: the springs into the system   addRepulsionPairs, ClothSolverRepulsionPairs.cpp
 #include "solver/ClothSolver.h"
-
-#include <algorithm>
-
-#include "solver/ParallelLoops.h"
-#include "solver/forces/ElementAssembly.h"
-#include "solver/forces/SelfRepulsion.h"
 
 namespace {
 
@@ -54,15 +47,6 @@ bool allHeld(const ClothSolver& solver, const int (&vertices)[4]) {
     return true;
 }
 
-RepulsionCoefficients repulsionCoefficients(const ClothSolver& solver, const int (&vertices)[4]) {
-    double friction = 0.0;
-    for (const int v : vertices) {
-        friction += solver.materials.friction[v];
-    }
-    return {solver.parameters.proximityForce, solver.dampingCoefficient, solver.stiffnessCoefficient,
-            0.25 * friction};
-}
-
 // Lists the spring of a pair in intersection state `state`: damped in state 0, the undamped pull-back
 // spring in state 1 (across a path), none in state 2 (along a path) or when all four vertices are held.
 void listRepulsionPair(ClothSolver& solver, RepulsionPair pair, int state) {
@@ -70,28 +54,6 @@ void listRepulsionPair(ClothSolver& solver, RepulsionPair pair, int state) {
     if ((state == 0 || state == 1) && !allHeld(solver, pair.vertices)) {
         solver.repulsionPairs.push_back(pair);
     }
-}
-
-// The share of one spring at the current positions.
-ElementShare<4> repulsionShare(const ClothSolver& solver, const RepulsionPair& pair) {
-    const double* x = solver.positionBuffers[solver.currentBuffer].data();
-    const int* v = pair.vertices;
-    const Vector3 a = Vector3::at(x, v[0]);
-    const Vector3 b = Vector3::at(x, v[1]);
-    const Vector3 c = Vector3::at(x, v[2]);
-    const Vector3 d = Vector3::at(x, v[3]);
-    const RepulsionCoefficients coefficients = repulsionCoefficients(solver, pair.vertices);
-    const double r = pair.restDistance;
-    if (pair.edgeEdge) {
-        const double partnerWeights[2] = {pair.weights[0], pair.weights[1]};
-        const double edgeWeights[2] = {pair.weights[2], pair.weights[3]};
-        return pair.damped
-                   ? edgeEdgeRepulsion(a, b, c, d, partnerWeights, edgeWeights, r, coefficients)
-                   : edgeEdgeRepulsionNoDamping(a, b, c, d, partnerWeights, edgeWeights, r, coefficients);
-    }
-    const double w[3] = {pair.weights[0], pair.weights[1], pair.weights[2]};
-    return pair.damped ? vertexFaceRepulsion(a, b, c, w, d, r, coefficients)
-                       : vertexFaceRepulsionNoDamping(a, b, c, w, d, r, coefficients);
 }
 
 // Calls visit(element, pairs, k) for every pair k of every element whose switch is on and that has pairs,
@@ -186,24 +148,4 @@ void ClothSolver::addEdgeEdgeContacts() {
                                         detector.intersectionStateEdgeEdge(e, q));
                   });
     addRepulsionPairs();
-}
-
-void ClothSolver::addRepulsionPairs() {
-    // Batches small enough that their shares are still in cache when they are added.
-    constexpr int kBatch = 2048;
-    const int count = static_cast<int>(repulsionPairs.size());
-    repulsionShares.resize(static_cast<std::size_t>(std::min(count, kBatch)));
-    for (int first = 0; first < count && !blockEntryGrowthFailed; first += kBatch) {
-        const int batch = std::min(kBatch, count - first);
-        // Each kernel reads the positions and writes its own share: no two iterations touch one element.
-#pragma omp parallel for schedule(dynamic, 64) if (batch >= kMinParallelCount)
-        for (int k = 0; k < batch; ++k) {
-            repulsionShares[k] = repulsionShare(*this, repulsionPairs[first + k]);
-        }
-        // A full entry array is normal (addBlock grows it); the adding ends only after an entry could not
-        // be had.
-        for (int k = 0; k < batch && !blockEntryGrowthFailed; ++k) {
-            addPairTermShare(*this, repulsionPairs[first + k].vertices, repulsionShares[k]);
-        }
-    }
 }

@@ -1,12 +1,17 @@
 // The walk of the self-contact term over the detector's pair lists: each pair once, short springs, held
 // vertices and the block-entry budget.
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include "solver/ClothSolver.h"
+#include "solver/forces/Matrix3Helpers.h"
 #include "tests/solver/ElementChecks.h"
 #include "tests/solver/FallingCloth.h"
 #include "tests/solver/TestMeshes.h"
@@ -152,6 +157,113 @@ TEST(SelfContact, TheTermIsTheSameBitForBitOnAnyNumberOfThreads) {
         const std::vector<double> parallel = term(threads);
         ASSERT_EQ(parallel.size(), serial.size()) << threads;
         EXPECT_EQ(std::memcmp(parallel.data(), serial.data(), serial.size() * sizeof(double)), 0) << threads;
+    }
+}
+
+// The term's forces, diagonal blocks and off-diagonal blocks summed per vertex pair over every entry.
+struct AddedTerm {
+    std::vector<double> force;
+    std::vector<Matrix3> diagonal;
+    std::map<std::pair<int, int>, Matrix3> pairBlocks;
+
+    explicit AddedTerm(TwoLayers& scene)
+        : force(scene.contactForce()), diagonal(scene.solver.diagonalBlocks) {
+        const ClothSolver& solver = scene.solver;
+        for (int k = 0; k < solver.blockEntryCount; ++k) {
+            const BlockEntry& entry = solver.blockEntries[k];
+            if (entry.row >= 0) {
+                matrix3AddTo(pairBlocks[{entry.row, entry.col}], entry.block);
+            }
+        }
+    }
+    void add(const AddedTerm& other) {
+        for (std::size_t i = 0; i < force.size(); ++i) {
+            force[i] += other.force[i];
+        }
+        for (std::size_t v = 0; v < diagonal.size(); ++v) {
+            matrix3AddTo(diagonal[v], other.diagonal[v]);
+        }
+        for (const auto& [pair, block] : other.pairBlocks) {
+            matrix3AddTo(pairBlocks[pair], block);
+        }
+    }
+};
+
+void expectNear(const Matrix3& actual, const Matrix3& expected, const std::string& where) {
+    for (int e = 0; e < 9; ++e) {
+        EXPECT_NEAR(actual.m[e], expected.m[e], 1e-12 * (1.0 + std::abs(expected.m[e]))) << where << " " << e;
+    }
+}
+
+// Springs of one walk share the static entries of their triangles and edges, and each takes dynamic entries
+// of its own: together they add what each adds alone.
+TEST(SelfContact, SpringsOfAWalkAddWhatEachAddsAlone) {
+    struct Pair {
+        bool edgeEdge;
+        int element;
+        int partner;
+        double u;
+        double v;
+    };
+    const Pair pairs[] = {{false, 0, 3, 0.6, 0.2}, {false, 0, 4, 0.1, 0.1}, {false, 0, 5, 0.3, 0.5},
+                          {false, 1, 0, 0.3, 0.3}, {true, 0, 4, 0.3, 0.6},  {true, 1, 3, 0.5, 0.4},
+                          {true, 2, 5, 0.2, 0.7}};
+    const auto list = [](TwoLayers& scene, const Pair& pair) {
+        if (pair.edgeEdge) {
+            scene.addEdgePair(pair.element, pair.partner, pair.u, pair.v);
+        } else {
+            scene.addVertexPair(pair.element, pair.partner, pair.u, pair.v);
+        }
+    };
+    TwoLayers together;
+    for (const Pair& pair : pairs) {
+        list(together, pair);
+    }
+    const AddedTerm all(together);
+
+    TwoLayers empty;
+    AddedTerm sum(empty);
+    for (const Pair& pair : pairs) {
+        TwoLayers alone;
+        list(alone, pair);
+        sum.add(AddedTerm(alone));
+    }
+    for (std::size_t i = 0; i < sum.force.size(); ++i) {
+        EXPECT_NEAR(all.force[i], sum.force[i], 1e-12 * (1.0 + std::abs(sum.force[i]))) << i;
+    }
+    for (std::size_t v = 0; v < sum.diagonal.size(); ++v) {
+        expectNear(all.diagonal[v], sum.diagonal[v], "diagonal " + std::to_string(v));
+    }
+    ASSERT_EQ(all.pairBlocks.size(), sum.pairBlocks.size());
+    for (const auto& [pair, block] : sum.pairBlocks) {
+        ASSERT_TRUE(all.pairBlocks.contains(pair)) << pair.first << "," << pair.second;
+        expectNear(all.pairBlocks.at(pair), block,
+                   std::to_string(pair.first) + "," + std::to_string(pair.second));
+    }
+}
+
+// The dynamic entries are freed at every step but their array keeps its room: once a scene's contacts
+// settle, the term claims its entries without growing anything.
+TEST(SelfContact, AWarmTermKeepsItsEntryArrayAndSpringLists) {
+    ClothSolver solver;
+    prepareDetector(solver, foldedCrumpledSheet(30, 7u, 0.3));
+    detect(solver);
+    solver.resetDynamicBlockEntries();
+    solver.CalcSelfContact();
+    const int dynamicEntries = solver.blockEntryCount - solver.staticBlockEntryCount;
+    ASSERT_GT(dynamicEntries, 0);
+    const BlockEntry* const entries = solver.blockEntries;
+    const int capacity = solver.blockEntryCapacity;
+    const RepulsionPair* const springs = solver.repulsionPairs.data();
+    const ElementShare<4>* const shares = solver.repulsionShares.data();
+    for (int step = 0; step < 3; ++step) {
+        solver.resetDynamicBlockEntries();
+        solver.CalcSelfContact();
+        EXPECT_EQ(solver.blockEntryCount - solver.staticBlockEntryCount, dynamicEntries) << step;
+        EXPECT_EQ(solver.blockEntries, entries) << step;
+        EXPECT_EQ(solver.blockEntryCapacity, capacity) << step;
+        EXPECT_EQ(solver.repulsionPairs.data(), springs) << step;
+        EXPECT_EQ(solver.repulsionShares.data(), shares) << step;
     }
 }
 

@@ -1,0 +1,205 @@
+// The repulsion springs of one self-contact walk added to the system of the step, in parallel and the same
+// bit for bit on any number of threads.
+//
+// Stages of addRepulsionPairs (all in this file):
+//   each spring's pair blocks: static entry, own dynamic        findBlockTargets, in parallel
+//     entry or diagonal
+//   dynamic slots by a prefix sum in walk order, the entry      claimDynamicSlots
+//     array grown once for all of them
+//   in batches: the kernels, each writing its dynamic blocks    repulsionShare and addDynamicBlocks,
+//     into its own slots                                        in parallel
+//   then forces, diagonal and static blocks, which springs      addOwnedParts, in parallel
+//     share: each thread adds those of its own vertices, in
+//     walk order
+#include "solver/ClothSolver.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include <omp.h>
+
+#include "solver/MatrixBlocks.h"
+#include "solver/ParallelLoops.h"
+#include "solver/forces/ElementAssembly.h"
+#include "solver/forces/SelfRepulsion.h"
+
+namespace {
+
+// Calls visit(pair index, first corner, second corner) for the corner pairs of a spring in share order.
+template <typename Visit> void forEachCornerPair(Visit visit) {
+    for (int m = 0; m < 4; ++m) {
+        for (int n = m + 1; n < 4; ++n) {
+            visit(ElementShare<4>::pairIndex(m, n), m, n);
+        }
+    }
+}
+
+// Reads the neighbour lists only, so springs find their targets in parallel. firstDynamicSlot holds the
+// spring's count of dynamic blocks until claimDynamicSlots turns the counts into offsets.
+void findBlockTargets(const ClothSolver& solver, RepulsionPair& pair) {
+    int dynamicBlocks = 0;
+    forEachCornerPair([&](int p, int m, int n) {
+        const int row = pair.vertices[m];
+        const int column = pair.vertices[n];
+        int target = RepulsionPair::kDiagonalBlock;
+        if (row != column) {
+            target = solver.staticEntryOf(row, column);
+            if (target < 0) {
+                target = RepulsionPair::kDynamicBlock;
+                ++dynamicBlocks;
+            }
+        }
+        pair.blockTargets[p] = target;
+    });
+    pair.firstDynamicSlot = dynamicBlocks;
+}
+
+// Gives every spring's dynamic blocks consecutive entries past those in use, in walk order, and grows the
+// array once for all of them. Returns how many springs, from the first, have all their entries: every one,
+// unless the array cannot grow, which sets blockEntryGrowthFailed and leaves the springs that fit.
+int claimDynamicSlots(ClothSolver& solver) {
+    std::vector<RepulsionPair>& pairs = solver.repulsionPairs;
+    std::int64_t needed = 0;
+    for (RepulsionPair& pair : pairs) {
+        const int count = pair.firstDynamicSlot;
+        pair.firstDynamicSlot = static_cast<int>(std::min<std::int64_t>(needed, INT_MAX));
+        needed += count;
+    }
+    if (needed <= INT_MAX && solver.reserveBlockEntries(static_cast<int>(needed))) {
+        solver.blockEntryCount += static_cast<int>(needed);
+        return static_cast<int>(pairs.size());
+    }
+    solver.blockEntryGrowthFailed = true;
+    const std::int64_t room = std::int64_t{solver.blockEntryCapacity} - solver.blockEntryCount;
+    int fitting = 0;
+    std::int64_t used = 0;
+    for (; fitting < static_cast<int>(pairs.size()); ++fitting) {
+        const std::int64_t end =
+            fitting + 1 < static_cast<int>(pairs.size()) ? pairs[fitting + 1].firstDynamicSlot : needed;
+        if (end > room) {
+            break;
+        }
+        used = end;
+    }
+    solver.blockEntryCount += static_cast<int>(used);
+    return fitting;
+}
+
+RepulsionCoefficients repulsionCoefficients(const ClothSolver& solver, const int (&vertices)[4]) {
+    double friction = 0.0;
+    for (const int v : vertices) {
+        friction += solver.materials.friction[v];
+    }
+    return {solver.parameters.proximityForce, solver.dampingCoefficient, solver.stiffnessCoefficient,
+            0.25 * friction};
+}
+
+// The share of one spring at the current positions.
+ElementShare<4> repulsionShare(const ClothSolver& solver, const RepulsionPair& pair) {
+    const double* x = solver.positionBuffers[solver.currentBuffer].data();
+    const int* v = pair.vertices;
+    const Vector3 a = Vector3::at(x, v[0]);
+    const Vector3 b = Vector3::at(x, v[1]);
+    const Vector3 c = Vector3::at(x, v[2]);
+    const Vector3 d = Vector3::at(x, v[3]);
+    const RepulsionCoefficients coefficients = repulsionCoefficients(solver, pair.vertices);
+    const double r = pair.restDistance;
+    if (pair.edgeEdge) {
+        const double partnerWeights[2] = {pair.weights[0], pair.weights[1]};
+        const double edgeWeights[2] = {pair.weights[2], pair.weights[3]};
+        return pair.damped
+                   ? edgeEdgeRepulsion(a, b, c, d, partnerWeights, edgeWeights, r, coefficients)
+                   : edgeEdgeRepulsionNoDamping(a, b, c, d, partnerWeights, edgeWeights, r, coefficients);
+    }
+    const double w[3] = {pair.weights[0], pair.weights[1], pair.weights[2]};
+    return pair.damped ? vertexFaceRepulsion(a, b, c, w, d, r, coefficients)
+                       : vertexFaceRepulsionNoDamping(a, b, c, w, d, r, coefficients);
+}
+
+// Touches the spring's own entries only: springs write theirs in parallel.
+void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstWalkSlot,
+                      const ElementShare<4>& share) {
+    int slot = firstWalkSlot + pair.firstDynamicSlot;
+    forEachCornerPair([&](int p, int m, int n) {
+        if (pair.blockTargets[p] == RepulsionPair::kDynamicBlock) {
+            solver.addBlockAt(slot++, pair.vertices[m], pair.vertices[n], share.pairs[p]);
+        }
+    });
+}
+
+// The vertices [begin, end) that one thread of a team of `threads` owns: it adds every force and diagonal
+// block of its vertices and every static entry whose smaller vertex is one of them.
+struct OwnedVertices {
+    int begin;
+    int end;
+    OwnedVertices(int vertexCount, int thread, int threads)
+        : begin(static_cast<int>(std::int64_t{vertexCount} * thread / threads)),
+          end(static_cast<int>(std::int64_t{vertexCount} * (thread + 1) / threads)) {}
+    bool holds(int v) const { return v >= begin && v < end; }
+};
+
+// Adds the parts of a share that other springs add into too, those of the owned vertices only. Every thread
+// walks the batch in walk order, so each sum is taken in that order on any number of threads.
+void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const ElementShare<4>& share,
+                   const OwnedVertices& owned) {
+    for (int m = 0; m < 4; ++m) {
+        if (owned.holds(pair.vertices[m])) {
+            addVertexShare(solver, pair.vertices[m], share.force[m], share.diagonal[m]);
+        }
+    }
+    forEachCornerPair([&](int p, int m, int n) {
+        const int row = pair.vertices[m];
+        const int column = pair.vertices[n];
+        const int target = pair.blockTargets[p];
+        if (target == RepulsionPair::kDynamicBlock || !owned.holds(std::min(row, column))) {
+            return;
+        }
+        if (target >= 0) {
+            solver.addBlockAt(target, row, column, share.pairs[p]);
+        } else {
+            addSymmetricPart(solver.diagonalBlocks[static_cast<std::size_t>(row)], share.pairs[p]);
+        }
+    });
+}
+
+} // namespace
+
+void ClothSolver::addRepulsionPairs() {
+    const int count = static_cast<int>(repulsionPairs.size());
+    if (count == 0 || blockEntryGrowthFailed) {
+        return;
+    }
+#pragma omp parallel for schedule(static) if (count >= kMinParallelCount)
+    for (int k = 0; k < count; ++k) {
+        findBlockTargets(*this, repulsionPairs[static_cast<std::size_t>(k)]);
+    }
+    const int firstWalkSlot = blockEntryCount;
+    const int complete = claimDynamicSlots(*this);
+    // A spring whose dynamic entries could not be had still adds the rest of its share; the walk ends there.
+    const int added = std::min(count, complete + 1);
+
+    // Batches small enough that their shares are still in cache when the shared parts are added.
+    constexpr int kBatch = 2048;
+    repulsionShares.resize(static_cast<std::size_t>(std::min(added, kBatch)));
+    for (int first = 0; first < added; first += kBatch) {
+        const int batch = std::min(kBatch, added - first);
+#pragma omp parallel if (batch >= kMinParallelCount)
+        {
+#pragma omp for schedule(dynamic, 64)
+            for (int k = 0; k < batch; ++k) {
+                const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
+                ElementShare<4>& share = repulsionShares[static_cast<std::size_t>(k)];
+                share = repulsionShare(*this, pair);
+                if (first + k < complete) {
+                    addDynamicBlocks(*this, pair, firstWalkSlot, share);
+                }
+            }
+            const OwnedVertices owned(vertexCount, omp_get_thread_num(), omp_get_num_threads());
+            for (int k = 0; k < batch; ++k) {
+                addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)],
+                              repulsionShares[static_cast<std::size_t>(k)], owned);
+            }
+        }
+    }
+}
