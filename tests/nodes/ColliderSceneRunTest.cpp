@@ -2,7 +2,7 @@
 // plane's transform puts it, never crossing it, and falls through once the collider stops taking part.
 #include "SheetSceneRun.h"
 
-#include "tests/support/PenetrationCount.h"
+#include "tests/support/ColliderPenetration.h"
 
 #include <maya/MDagPath.h>
 
@@ -122,8 +122,8 @@ TEST_F(ColliderSceneRunTest, TheSheetComesToRestOnThePlaneWhereItsTransformPutsI
         const std::vector<double> planeCorners = planeAt(planeHeight);
         for (int frame = 0; frame <= kLastFrame; ++frame) {
             const ObjMesh& cloth = frames[static_cast<std::size_t>(frame)];
-            EXPECT_EQ(countSegmentsCrossingTriangles(cloth.positions, polygonSides(cloth), planeCorners,
-                                                     {0, 1, 2, 0, 2, 3}),
+            EXPECT_EQ(countEdgesThroughTriangles(cloth.positions, polygonSides(cloth), planeCorners,
+                                                 {0, 1, 2, 0, 2, 3}),
                       0)
                 << "frame " << frame;
             EXPECT_GT(lowestHeight(cloth), planeHeight) << "frame " << frame;

@@ -9,7 +9,6 @@ namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Point = Kernel::Point_3;
-using Segment = Kernel::Segment_3;
 using Triangle = Kernel::Triangle_3;
 using Box = CGAL::Box_intersection_d::Box_with_handle_d<double, 3, const Triangle*>;
 
@@ -54,28 +53,5 @@ int countIntersectingTrianglePairs(const std::vector<double>& positions, const s
         }
     };
     CGAL::box_self_intersection_d(boxes.begin(), boxes.end(), test);
-    return crossings;
-}
-
-int countSegmentsCrossingTriangles(const std::vector<double>& segmentPositions,
-                                   const std::vector<int>& segments,
-                                   const std::vector<double>& trianglePositions,
-                                   const std::vector<int>& triangles) {
-    std::vector<Triangle> shapes;
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        shapes.emplace_back(pointOf(trianglePositions, triangles[t]),
-                            pointOf(trianglePositions, triangles[t + 1]),
-                            pointOf(trianglePositions, triangles[t + 2]));
-    }
-    int crossings = 0;
-    for (std::size_t s = 0; s + 1 < segments.size(); s += 2) {
-        const Segment segment(pointOf(segmentPositions, segments[s]),
-                              pointOf(segmentPositions, segments[s + 1]));
-        for (const Triangle& shape : shapes) {
-            if (CGAL::do_overlap(segment.bbox(), shape.bbox()) && CGAL::do_intersect(segment, shape)) {
-                ++crossings;
-            }
-        }
-    }
     return crossings;
 }
