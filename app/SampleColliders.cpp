@@ -33,6 +33,11 @@ ColliderInput colliderFromMesh(std::vector<double> points, std::vector<int> tria
     return collider;
 }
 
+ColliderInput drapeSphere() {
+    const double centre[3] = {0.5 * kDrapeSheetSize, 0.0, 0.5 * kDrapeSheetSize};
+    return sphereCollider(centre, 0.6, 32, 16);
+}
+
 ColliderInput sphereCollider(const double (&center)[3], double radius, int segments, int rings) {
     std::vector<double> points;
     const double pi = std::numbers::pi;

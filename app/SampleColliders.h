@@ -12,3 +12,9 @@ ColliderInput colliderFromMesh(std::vector<double> points, std::vector<int> tria
 // A latitude-longitude sphere of `segments` around and `rings` from pole to pole: 2 segments (rings - 1)
 // triangles, facing out.
 ColliderInput sphereCollider(const double (&center)[3], double radius, int segments, int rings);
+
+// The sphere drape of the samples and benchmarks: a square sheet of 2 m, its corner at the origin, 1.5 m
+// above the centre of a sphere of radius 0.6 (32 segments, 16 rings) under its middle.
+constexpr double kDrapeSheetSize = 2.0;
+constexpr double kDrapeHeight = 1.5;
+ColliderInput drapeSphere();

@@ -16,13 +16,6 @@ namespace {
 
 constexpr double kFramesPerSecond = 24.0;
 
-// The drape: a 2 m sheet 1.5 m above the centre of a sphere of radius 0.6 under its middle.
-constexpr double kDrapeSheetSize = 2.0;
-constexpr double kDrapeHeight = 1.5;
-constexpr double kSphereRadius = 0.6;
-constexpr int kSphereSegments = 32;
-constexpr int kSphereRings = 16;
-
 std::string outputPath(const SampleSheetOptions& options, const char* name) {
     return (std::filesystem::path(options.outputFolder) / name).string();
 }
@@ -35,8 +28,7 @@ bool writeCollider(const std::string& path, const ColliderInput& collider) {
 
 // Sets up the sphere and both collision switches; false when its OBJ cannot be written.
 bool prepareDrape(wfSolverAPI& solver, SolverParameters& settings, const SampleSheetOptions& options) {
-    const double centre[3] = {0.5 * kDrapeSheetSize, 0.0, 0.5 * kDrapeSheetSize};
-    const ColliderInput sphere = sphereCollider(centre, kSphereRadius, kSphereSegments, kSphereRings);
+    const ColliderInput sphere = drapeSphere();
     settings.selfCollision = true;
     settings.solidCollision = true;
     solver.setParameters(settings);

@@ -22,15 +22,12 @@ namespace {
 constexpr int kFramesPerSecond = 24;
 constexpr int kSubSteps = 5;
 constexpr int kFrames = 50;
-constexpr double kSheetSize = 2.0;
-constexpr double kDropHeight = 1.5;
-constexpr double kSphereRadius = 0.6;
 
 std::unique_ptr<wfSolverAPI> drapedSheet(int side, bool selfCollision) {
     SheetSpec spec;
     spec.columns = spec.rows = side;
-    spec.width = spec.depth = kSheetSize;
-    spec.height = kDropHeight;
+    spec.width = spec.depth = kDrapeSheetSize;
+    spec.height = kDrapeHeight;
     MeshGeometry merged;
     merged.append(makeSheetMesh(spec), 0);
     auto sheet = std::make_unique<wfSolverAPI>();
@@ -39,9 +36,8 @@ std::unique_ptr<wfSolverAPI> drapedSheet(int side, bool selfCollision) {
     settings.selfCollision = selfCollision;
     settings.solidCollision = true;
     sheet->setParameters(settings);
-    sheet->setMaterials({peerMaterial(kSheetSize / (side - 1))});
-    const double centre[3] = {0.5 * kSheetSize, 0.0, 0.5 * kSheetSize};
-    sheet->setColliders({sphereCollider(centre, kSphereRadius, 32, 16)});
+    sheet->setMaterials({peerMaterial(kDrapeSheetSize / (side - 1))});
+    sheet->setColliders({drapeSphere()});
     sheet->setTimeStep(1.0 / (kFramesPerSecond * kSubSteps));
     return sheet;
 }
