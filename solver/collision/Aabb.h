@@ -55,6 +55,8 @@ struct Aabb {
     // Closed intervals: boxes that only touch overlap. Written as "no strict separation" so that a NaN bound
     // never separates two boxes; validity is not consulted.
     bool overlaps(const Aabb& other) const {
+        // Unrolled: the grid searches ask this of every candidate they meet.
+#pragma GCC unroll 3
         for (int a = 0; a < 3; ++a) {
             if (min[a] > other.max[a] || other.min[a] > max[a]) {
                 return false;

@@ -112,7 +112,7 @@ public:
     // index order; `intersectionsOfTriangle`[t] is the first of triangle t's, [T] the count.
     Array<intersection> intersections;
     std::vector<int> intersectionsOfTriangle;
-    // The edges each thread's current triangle has already tested, kept from step to step.
+    // The edges each thread's current walk has already met, kept from step to step.
     VisitStamps testedIntersectionEdges;
     // The entries of every path of the step, path after path, with one side per entry (1 first side, 0
     // second).
@@ -149,7 +149,6 @@ private:
     void resetIntersectionAnalysis();
     // Stages of analyzeIntersections.
     void gathering_intersections();
-    void gatherTriangleIntersections(int t, const VisitStamps::Visitor& visit);
     void mergeStagedIntersections();
     void traceIntersectionPaths();
     void resetLabels();

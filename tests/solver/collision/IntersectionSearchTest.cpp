@@ -3,6 +3,8 @@
 // shares a vertex, when the boxes do not overlap or when the triangle already tested it, and then the
 // exact piercing test. The same crossings must come out in the same order, bit for bit, at any thread
 // count and in every step, including steps that follow one with other crossings.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -125,6 +127,22 @@ TEST(IntersectionSearch, FindsWhatThePlainWalkFindsInItsOrderAtEveryThreadCountA
         }
     }
     omp_set_num_threads(threads);
+}
+
+// Cloth pinned whole spans no grid: the step finds nothing, and nothing of the step before stays listed.
+TEST(IntersectionSearch, ClothPinnedWholeForgetsTheCrossingsOfTheStepBefore) {
+    ClothSolver solver;
+    prepareTangledCloth(solver, DomeScene{21, 1.0, 3.0}.mesh());
+    analyze(solver);
+    ASSERT_GT(solver.detector.intersections.count(), 0);
+    std::fill(solver.constraintFlag.begin(), solver.constraintFlag.end(), std::int8_t{1});
+    analyze(solver);
+    const SelfCollisionDetector& detector = solver.detector;
+    EXPECT_FALSE(detector.hasGrid());
+    EXPECT_EQ(detector.intersections.count(), 0);
+    for (int t = 0; t <= solver.triangleCount; ++t) {
+        ASSERT_EQ(detector.intersectionsOfTriangle[t], 0) << t;
+    }
 }
 
 } // namespace
