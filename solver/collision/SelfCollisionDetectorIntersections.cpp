@@ -2,22 +2,29 @@
 // triangle of the cloth, found through the triangle's cells in the edge buckets.
 //
 // Stages of analyzeIntersections:
-//   staged search, per triangle      CrossingSearch::searchTriangle   this file
+//   staged search, per pair          CrossingSearch::searchPair       this file
+//   each triangle's crossings in the order of its own cells
+//                                    orderAsWalkMeets                 WalkOrder.cpp
 //   merge in triangle order          mergeStagedIntersections         this file
 //   paths                            traceIntersectionPaths           SelfCollisionDetectorPaths.cpp
 //   region labels of each path       labelPathRegions                 SelfCollisionDetectorRegions.cpp
 #include "solver/collision/SelfCollisionDetector.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include <omp.h>
 
 #include "solver/ParallelLoops.h"
 #include "solver/collision/EdgeTriangleIntersection.h"
+#include "solver/collision/WalkOrder.h"
 
 namespace {
 
-constexpr int kSearchChunk = 100;
+// The search takes triangles in pairs of neighbours in index order: the two halves of a quad in most
+// meshes, which share nearly all their cells, so that one walk meets each bucket's edges once for both.
+constexpr int kPairsPerChunk = 50;
 
 // A triangle of the search and what its tests read, loaded once.
 struct SearchTriangle {
@@ -55,6 +62,21 @@ intersection crossingOf(int t, int g, const EdgeTrianglePiercing& piercing) {
     return found;
 }
 
+// The number of cells forEachBucket visits for `range`.
+std::int64_t visitedCellCount(const UniformGrid& grid, const CellRange& range) {
+    std::int64_t cells = 1;
+    for (int a = 0; a < 3; ++a) {
+        const std::int64_t span = std::int64_t{range[3 + a]} - range[a] + 1;
+        cells *= std::clamp<std::int64_t>(span, 0, grid.dims[a]);
+    }
+    return cells;
+}
+
+CellRange rangeHolding(const CellRange& a, const CellRange& b) {
+    return {std::min(a[0], b[0]), std::min(a[1], b[1]), std::min(a[2], b[2]),
+            std::max(a[3], b[3]), std::max(a[4], b[4]), std::max(a[5], b[5])};
+}
+
 // The crossing search of one step: what it reads of the detector, and where it stages what it finds.
 struct CrossingSearch {
     const UniformGrid& grid;
@@ -64,18 +86,68 @@ struct CrossingSearch {
     const Aabb* triangleBoxes;
     const int* triangleCorners;
     const double* positions;
+    const SelfVertexRecord* vertexRecords;
     SelfTriangleRecord* triangleRecords;
     // Per triangle, the number of crossings staged.
     int* stagedCounts;
 
-    void searchTriangle(int t, const VisitStamps::Visitor& visit) const {
-        stagedCounts[t] = 0;
-        if (!triangleBoxes[t].overlaps(grid.bounds)) {
+    // Stages the crossings of triangles first and first + 1 (where there is one) with the marks of
+    // `thread`, and their counts.
+    void searchPair(int first, int end, VisitStamps& firstMeetings, int thread) const {
+        SearchTriangle pair[2];
+        int count = 0;
+        for (int t = first; t < end; ++t) {
+            stagedCounts[t] = 0;
+            if (triangleBoxes[t].overlaps(grid.bounds)) {
+                pair[count++] = searchTriangleOf(t);
+            }
+        }
+        if (count == 2 && searchTogether(pair, firstMeetings.start(thread))) {
             return;
         }
-        SearchTriangle triangle = searchTriangleOf(t);
-        walk<1>(triangleRecords[t].cellRange, &triangle, visit);
-        stagedCounts[t] = triangle.found;
+        for (int m = 0; m < count; ++m) {
+            walk<1>(triangleRecords[pair[m].triangle].cellRange, &pair[m], firstMeetings.start(thread));
+            stagedCounts[pair[m].triangle] = pair[m].found;
+        }
+    }
+
+    // Walks the cells of both triangles at once, unless that visits more cells than walking each alone:
+    // neighbours in index order need not be neighbours in the mesh. Returns whether it walked.
+    bool searchTogether(SearchTriangle (&pair)[2], const VisitStamps::Visitor& visit) const {
+        const CellRange& firstCells = triangleRecords[pair[0].triangle].cellRange;
+        const CellRange& secondCells = triangleRecords[pair[1].triangle].cellRange;
+        const CellRange both = rangeHolding(firstCells, secondCells);
+        if (visitedCellCount(grid, both) >
+            visitedCellCount(grid, firstCells) + visitedCellCount(grid, secondCells)) {
+            return false;
+        }
+        passSharedVertexEdges(pair, visit);
+        walk<2>(both, pair, visit);
+        for (const SearchTriangle& triangle : pair) {
+            // The walk met the edges in its own order, and maybe some that this triangle's cells do not hold.
+            SelfTriangleRecord& record = triangleRecords[triangle.triangle];
+            if (triangle.found > 0) {
+                stagedCounts[triangle.triangle] =
+                    orderAsWalkMeets(grid, edgeBuckets, record.cellRange, record.intersections);
+            }
+        }
+        return true;
+    }
+
+    // Marks the edges at the vertices both triangles hold as met, so that the walk passes them by: such
+    // an edge shares a vertex with both. Any other edge at a shared vertex is still turned away by the
+    // shared-vertex test.
+    void passSharedVertexEdges(const SearchTriangle (&pair)[2], const VisitStamps::Visitor& visit) const {
+        for (const int v : pair[0].corner) {
+            if (std::find(std::begin(pair[1].corner), std::end(pair[1].corner), v) ==
+                std::end(pair[1].corner)) {
+                continue;
+            }
+            const Array<int>& incident = vertexRecords[v].edges;
+            for (int k = 0; k < incident.count(); ++k) {
+                visit.firstMeeting(incident.at(k));
+            }
+        }
     }
 
     SearchTriangle searchTriangleOf(int t) const {
@@ -170,12 +242,15 @@ void SelfCollisionDetector::gathering_intersections() {
                                     triangleBoxes.data(),
                                     triangles,
                                     positions.data(),
+                                    vertexRecords.get(),
                                     triangleRecords.get(),
                                     intersectionsOfTriangle.data()};
-        // Each iteration writes only its own triangle's staging list and count, and its thread's marks.
-#pragma omp parallel for schedule(dynamic, kSearchChunk) if (triangleCount >= kMinParallelCount)
-        for (int t = 0; t < triangleCount; ++t) {
-            search.searchTriangle(t, testedIntersectionEdges.start(omp_get_thread_num()));
+        const int pairCount = (triangleCount + 1) / 2;
+        // Each iteration writes only its own triangles' staging lists and counts, and its thread's marks.
+#pragma omp parallel for schedule(dynamic, kPairsPerChunk) if (triangleCount >= kMinParallelCount)
+        for (int pair = 0; pair < pairCount; ++pair) {
+            search.searchPair(2 * pair, std::min(2 * pair + 2, triangleCount), testedIntersectionEdges,
+                              omp_get_thread_num());
         }
     } else {
         std::fill(intersectionsOfTriangle.begin(), intersectionsOfTriangle.end(), 0);

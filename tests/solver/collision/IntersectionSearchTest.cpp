@@ -65,8 +65,49 @@ std::vector<intersection> plainWalk(const SelfCollisionDetector& detector) {
     return found;
 }
 
-// Analyses the cloth's current positions and compares the search with the plain walk.
-void expectPlainWalkResult(ClothSolver& solver, const char* scene) {
+// The edges of `crossings` in the order a walk over the cells of both t and its neighbour in index order
+// (t xor 1, the other half of its quad in a sheet) first meets them.
+std::vector<int> quadWalkOrder(const SelfCollisionDetector& detector, int t,
+                               const std::vector<int>& crossings) {
+    const CellRange& own = detector.triangleRecords[t].cellRange;
+    const CellRange& other = detector.triangleRecords[std::min(t ^ 1, detector.triangleCount - 1)].cellRange;
+    const CellRange both = {std::min(own[0], other[0]), std::min(own[1], other[1]),
+                            std::min(own[2], other[2]), std::max(own[3], other[3]),
+                            std::max(own[4], other[4]), std::max(own[5], other[5])};
+    std::vector<int> met;
+    detector.grid.forEachBucket(both, [&](int b) {
+        const Array<int>& bucket = detector.edgeBuckets[b];
+        for (int k = 0; k < bucket.count(); ++k) {
+            const int g = bucket.at(k);
+            if (std::find(crossings.begin(), crossings.end(), g) != crossings.end() &&
+                std::find(met.begin(), met.end(), g) == met.end()) {
+                met.push_back(g);
+            }
+        }
+    });
+    return met;
+}
+
+// The triangles whose crossings the walk over their quad's cells meets in another order than their own
+// walk: where a search that walks a quad at once must restore each triangle's order.
+int trianglesReorderedByTheirQuad(const SelfCollisionDetector& detector,
+                                  const std::vector<intersection>& found) {
+    int reordered = 0;
+    for (std::size_t first = 0; first < found.size();) {
+        std::size_t end = first;
+        std::vector<int> edges;
+        while (end < found.size() && found[end].triangle == found[first].triangle) {
+            edges.push_back(found[end++].edge);
+        }
+        reordered += quadWalkOrder(detector, found[first].triangle, edges) != edges ? 1 : 0;
+        first = end;
+    }
+    return reordered;
+}
+
+// Analyses the cloth's current positions and compares the search with the plain walk; adds to `reordered`
+// the triangles whose quad's walk would meet their crossings in another order.
+void expectPlainWalkResult(ClothSolver& solver, const char* scene, int& reordered) {
     analyze(solver);
     const SelfCollisionDetector& detector = solver.detector;
     const std::vector<intersection> expected = plainWalk(detector);
@@ -81,6 +122,7 @@ void expectPlainWalkResult(ClothSolver& solver, const char* scene) {
         }
         ASSERT_EQ(detector.intersectionsOfTriangle[t], first) << scene << ", triangle " << t;
     }
+    reordered += trianglesReorderedByTheirQuad(detector, expected);
 }
 
 // Moves every vertex of the solver's current positions by `shift` thickness units along y, scaled by a
@@ -110,23 +152,26 @@ std::vector<SearchCase> searchCases() {
 
 TEST(IntersectionSearch, FindsWhatThePlainWalkFindsInItsOrderAtEveryThreadCountAndStep) {
     const int threads = omp_get_max_threads();
+    int reordered = 0;
     for (const SearchCase& c : searchCases()) {
         ClothSolver solver;
         prepareTangledCloth(solver, c.mesh);
         for (const int count : {1, 2, 8}) {
             omp_set_num_threads(count);
-            expectPlainWalkResult(solver, c.name);
+            expectPlainWalkResult(solver, c.name, reordered);
             const int firstCount = solver.detector.intersections.count();
             EXPECT_GT(firstCount, 0) << c.name;
             // Later steps reuse whatever the search keeps between steps: same positions, then others.
-            expectPlainWalkResult(solver, c.name);
+            expectPlainWalkResult(solver, c.name, reordered);
             EXPECT_EQ(solver.detector.intersections.count(), firstCount) << c.name;
             warp(solver, 3.0);
-            expectPlainWalkResult(solver, c.name);
+            expectPlainWalkResult(solver, c.name, reordered);
             warp(solver, -3.0);
         }
     }
     omp_set_num_threads(threads);
+    // The scenes would show a search that kept a larger walk's order.
+    EXPECT_GT(reordered, 0);
 }
 
 // Cloth pinned whole spans no grid: the step finds nothing, and nothing of the step before stays listed.
