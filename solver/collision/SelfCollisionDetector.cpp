@@ -29,8 +29,6 @@ void SelfCollisionDetector::initialize(int N, const double* initialPositions, in
     vertexRecords.reset(new SelfVertexRecord[n]);
     edgeRecords.reset(new SelfEdgeRecord[e]);
     triangleRecords.reset(new SelfTriangleRecord[t]);
-    testedVertices.reset(new Array<int>[t]);
-    testedEdges.reset(new Array<int>[e]);
     gridReady = false;
     resetIntersectionAnalysis();
 
