@@ -114,7 +114,3 @@ bool SelfCollisionDetector::vertexTakesPart(int v) const {
 double SelfCollisionDetector::boxFactor(int v) const {
     return std::max(owner->proximityCriterionMap[v], owner->thicknessMap[v]);
 }
-
-double SelfCollisionDetector::pairFactor(int v, bool sameCloth) const {
-    return sameCloth ? owner->proximityCriterionMap[v] : owner->thicknessMap[v];
-}

@@ -36,6 +36,11 @@ constexpr int kPairChunk = 100;
 
 } // namespace
 
+// Defined beside its only callers, the pair loops, so that it is inlined there.
+double SelfCollisionDetector::pairFactor(int v, bool sameCloth) const {
+    return sameCloth ? owner->proximityCriterionMap[v] : owner->thicknessMap[v];
+}
+
 void SelfCollisionDetector::findProximityPairs() {
     if (!owner) {
         return;
