@@ -5,19 +5,6 @@
 #include "solver/ClothSolver.h"
 #include "solver/MatrixBlocks.h"
 
-namespace {
-
-// A free entry takes the pair of the block added into it.
-void addToEntry(BlockEntry& entry, int rowVertex, int colVertex, const Matrix3& m) {
-    addToUpperBlock(entry.block, rowVertex, colVertex, m);
-    if (entry.row < 0 || entry.col < 0) {
-        entry.row = 3 * std::min(rowVertex, colVertex);
-        entry.col = 3 * std::max(rowVertex, colVertex);
-    }
-}
-
-} // namespace
-
 void ClothSolver::addBlock(int rowVertex, int colVertex, const Matrix3& m) {
     if (rowVertex < 0 || colVertex < 0 || rowVertex >= vertexCount || colVertex >= vertexCount) {
         return;
@@ -30,7 +17,7 @@ void ClothSolver::addBlock(int rowVertex, int colVertex, const Matrix3& m) {
     // and BuildSystemMatrix merges them.
     const int entry = staticEntryFor(rowVertex, colVertex);
     if (entry >= 0) {
-        addToEntry(blockEntries[entry], rowVertex, colVertex, m);
+        addToBlockEntry(blockEntries[entry], rowVertex, colVertex, m);
     } else {
         blockEntryGrowthFailed = true;
     }
@@ -48,7 +35,7 @@ int ClothSolver::addBlockAt(int entryIndex, int rowVertex, int colVertex, const 
     if (rowVertex == colVertex) {
         addSymmetricPart(diagonalBlocks[static_cast<std::size_t>(rowVertex)], block);
     } else {
-        addToEntry(blockEntries[entryIndex], rowVertex, colVertex, block);
+        addToBlockEntry(blockEntries[entryIndex], rowVertex, colVertex, block);
     }
     return entryIndex;
 }

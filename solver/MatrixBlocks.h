@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+
+#include "solver/BlockEntry.h"
 #include "solver/Matrix3.h"
 
 // A pair term that couples a vertex with itself contributes both of its symmetric blocks to the diagonal.
@@ -25,5 +28,14 @@ inline void addToUpperBlock(Matrix3& upper, int rowVertex, int colVertex, const 
         for (int e = 0; e < 9; ++e) {
             upper.m[e] += m.m[e];
         }
+    }
+}
+
+// Adds a pair block into an entry of the system; a free entry takes the pair of the block added into it.
+inline void addToBlockEntry(BlockEntry& entry, int rowVertex, int colVertex, const Matrix3& m) {
+    addToUpperBlock(entry.block, rowVertex, colVertex, m);
+    if (entry.row < 0 || entry.col < 0) {
+        entry.row = 3 * std::min(rowVertex, colVertex);
+        entry.col = 3 * std::max(rowVertex, colVertex);
     }
 }

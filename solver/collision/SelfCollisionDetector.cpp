@@ -29,8 +29,6 @@ void SelfCollisionDetector::initialize(int N, const double* initialPositions, in
     vertexRecords.reset(new SelfVertexRecord[n]);
     edgeRecords.reset(new SelfEdgeRecord[e]);
     triangleRecords.reset(new SelfTriangleRecord[t]);
-    testedVertices.reset(new Array<int>[t]);
-    testedEdges.reset(new Array<int>[e]);
     gridReady = false;
     resetIntersectionAnalysis();
 
@@ -115,8 +113,4 @@ bool SelfCollisionDetector::vertexTakesPart(int v) const {
 
 double SelfCollisionDetector::boxFactor(int v) const {
     return std::max(owner->proximityCriterionMap[v], owner->thicknessMap[v]);
-}
-
-double SelfCollisionDetector::pairFactor(int v, bool sameCloth) const {
-    return sameCloth ? owner->proximityCriterionMap[v] : owner->thicknessMap[v];
 }

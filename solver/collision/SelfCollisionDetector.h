@@ -98,9 +98,9 @@ public:
     // Fill the buckets on every thread, each bucket in element order.
     OrderedBucketFill vertexBucketFill;
     OrderedBucketFill edgeBucketFill;
-    // Candidates already examined in this step, per triangle and per edge.
-    std::unique_ptr<Array<int>[]> testedVertices;
-    std::unique_ptr<Array<int>[]> testedEdges;
+    // The partners each thread's current triangle or edge has already met in the proximity test, kept from
+    // step to step.
+    VisitStamps testedPartners;
     // Entry 0: vertices on at least one edge; entry k >= 1: vertices of connected piece k.
     Array<int> pieceSizes;
 
@@ -142,8 +142,8 @@ private:
     // Stages of findProximityPairs.
     void proximity_test();
     void resetPairLists();
-    void vertexTriangleProximityInCells(int t);
-    void edgeEdgeProximityInCell(int bucket, int e);
+    void vertexTriangleProximityInCells(int t, const VisitStamps::Visitor& visit);
+    void edgeEdgeProximityInCells(int e, const VisitStamps::Visitor& visit);
 
     // Forgets every intersection, path and label, for a new mesh.
     void resetIntersectionAnalysis();

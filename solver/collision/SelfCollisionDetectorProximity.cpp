@@ -2,13 +2,15 @@
 // found through the buckets of the cells each element's box covers.
 //
 // Stages of findProximityPairs (all in this file):
-//   clear the proximity flags and the pair and tested lists   resetPairLists
-//   vertex-triangle pass, per triangle                          vertexTriangleProximityInCells
-//   edge-edge pass, per edge and cell                           edgeEdgeProximityInCell
+//   clear the proximity flags and the pair lists   resetPairLists
+//   vertex-triangle pass, per triangle              vertexTriangleProximityInCells
+//   edge-edge pass, per edge                        edgeEdgeProximityInCells
 #include "solver/collision/SelfCollisionDetector.h"
 
 #include <algorithm>
 #include <atomic>
+
+#include <omp.h>
 
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
@@ -34,6 +36,11 @@ constexpr int kPairChunk = 100;
 
 } // namespace
 
+// Defined beside its only callers, the pair loops, so that it is inlined there.
+double SelfCollisionDetector::pairFactor(int v, bool sameCloth) const {
+    return sameCloth ? owner->proximityCriterionMap[v] : owner->thicknessMap[v];
+}
+
 void SelfCollisionDetector::findProximityPairs() {
     if (!owner) {
         return;
@@ -46,16 +53,19 @@ void SelfCollisionDetector::proximity_test() {
     if (!gridReady || !vertexBuckets || !edgeBuckets) {
         return;
     }
+    // One table serves both passes: marks left by the vertex pass are all below the edge pass's.
+    testedPartners.reserve(std::max(vertexCount, edgeCount), omp_get_max_threads());
+    // Each iteration writes only its own element's pair list and its thread's marks.
 #pragma omp parallel for schedule(dynamic, kPairChunk) if (triangleCount >= kMinParallelCount)
     for (int t = 0; t < triangleCount; ++t) {
         if (triangleTakesPart(t) && triangleBoxes[t].overlaps(grid.bounds)) {
-            vertexTriangleProximityInCells(t);
+            vertexTriangleProximityInCells(t, testedPartners.start(omp_get_thread_num()));
         }
     }
 #pragma omp parallel for schedule(dynamic, kPairChunk) if (edgeCount >= kMinParallelCount)
     for (int e = 0; e < edgeCount; ++e) {
         if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
-            grid.forEachBucket(edgeRecords[e].cellRange, [&](int b) { edgeEdgeProximityInCell(b, e); });
+            edgeEdgeProximityInCells(e, testedPartners.start(omp_get_thread_num()));
         }
     }
 }
@@ -66,35 +76,37 @@ void SelfCollisionDetector::resetPairLists() {
     }
 #pragma omp parallel for schedule(static) if (triangleCount >= kMinParallelCount)
     for (int t = 0; t < triangleCount; ++t) {
-        testedVertices[t].reset();
         triangleRecords[t].pairs.reset();
     }
 #pragma omp parallel for schedule(static) if (edgeCount >= kMinParallelCount)
     for (int e = 0; e < edgeCount; ++e) {
-        testedEdges[e].reset();
         edgeRecords[e].pairs.reset();
     }
 }
 
-void SelfCollisionDetector::vertexTriangleProximityInCells(int t) {
+// An element meets a partner once in every cell the two share. Only the first meeting goes on to the box
+// test and the rest: the tests depend on the pair alone, so a later meeting would decide the same, and the
+// partners keep the order in which the element's cells first meet them.
+void SelfCollisionDetector::vertexTriangleProximityInCells(int t, const VisitStamps::Visitor& visit) {
     const int* corner = &triangles[3 * t];
     const double* x = positions.data();
     const std::vector<int>& regions = owner->collisionRegionMap;
-    Array<int>& tested = testedVertices[t];
+    const Aabb box = triangleBoxes[t];
+    const Aabb* const boxes = vertexBoxes.data();
     SelfTriangleRecord& record = triangleRecords[t];
     const int cloth = owner->vertexCloth[corner[0]];
     grid.forEachBucket(record.cellRange, [&](int b) {
         const Array<int>& bucket = vertexBuckets[b];
-        for (int k = 0; k < bucket.count(); ++k) {
-            const int v = bucket.at(k);
-            // The box test first: it turns most candidates away, and the table lookups cost more.
-            if (!triangleBoxes[t].overlaps(vertexBoxes[v]) || !owner->selfCollisionVertexFlags[v] ||
+        const int* const candidates = bucket.items();
+        const int count = bucket.count();
+        for (int k = 0; k < count; ++k) {
+            const int v = candidates[k];
+            // The box test before the table lookups: it turns most candidates away, and they cost more.
+            if (!visit.firstMeeting(v) || !box.overlaps(boxes[v]) || !owner->selfCollisionVertexFlags[v] ||
                 v == corner[0] || v == corner[1] || v == corner[2] ||
-                !owner->selfVertexTriangleEnabled(v, t) || !regionAllows(regions, regions[v], corner, 3) ||
-                tested.holdsFromEnd(v)) {
+                !owner->selfVertexTriangleEnabled(v, t) || !regionAllows(regions, regions[v], corner, 3)) {
                 continue;
             }
-            tested.append(v);
             const bool sameCloth = owner->vertexCloth[v] == cloth;
             double weights[3];
             double rest = 0.0;
@@ -114,36 +126,38 @@ void SelfCollisionDetector::vertexTriangleProximityInCells(int t) {
     });
 }
 
-void SelfCollisionDetector::edgeEdgeProximityInCell(int bucket, int e) {
+void SelfCollisionDetector::edgeEdgeProximityInCells(int e, const VisitStamps::Visitor& visit) {
     const int* ends = &edges[2 * e];
     const double* x = positions.data();
     const std::vector<int>& regions = owner->collisionRegionMap;
-    const Array<int>& candidates = edgeBuckets[bucket];
-    Array<int>& tested = testedEdges[e];
-    // hashEdges fills every bucket in edge order, so the partners past e, the only ones e pairs with, start
-    // where the bucket passes e.
-    const int* const first = candidates.items();
-    const int* const end = first + candidates.count();
-    for (const int* partner = std::upper_bound(first, end, e); partner != end; ++partner) {
-        const int g = *partner;
-        const int* other = &edges[2 * g];
-        // The box test before the table lookups: it turns most candidates away.
-        if (!edgeBoxes[e].overlaps(edgeBoxes[g]) || !owner->selfCollisionEdgeFlags[g] ||
-            other[0] == ends[0] || other[0] == ends[1] || other[1] == ends[0] || other[1] == ends[1] ||
-            !owner->selfEdgeEdgeEnabled(g, e) || !regionAllows(regions, regions[other[0]], ends, 2) ||
-            !regionAllows(regions, regions[other[1]], ends, 2) || tested.holdsFromEnd(g)) {
-            continue;
+    const Aabb box = edgeBoxes[e];
+    const Aabb* const boxes = edgeBoxes.data();
+    ProximityPairs& pairs = edgeRecords[e].pairs;
+    grid.forEachBucket(edgeRecords[e].cellRange, [&](int b) {
+        const Array<int>& candidates = edgeBuckets[b];
+        // hashEdges fills every bucket in edge order, so the partners past e, the only ones e pairs with,
+        // start where the bucket passes e.
+        const int* const first = candidates.items();
+        const int* const end = first + candidates.count();
+        for (const int* partner = std::upper_bound(first, end, e); partner != end; ++partner) {
+            const int g = *partner;
+            const int* other = &edges[2 * g];
+            if (!visit.firstMeeting(g) || !box.overlaps(boxes[g]) || !owner->selfCollisionEdgeFlags[g] ||
+                other[0] == ends[0] || other[0] == ends[1] || other[1] == ends[0] || other[1] == ends[1] ||
+                !owner->selfEdgeEdgeEnabled(g, e) || !regionAllows(regions, regions[other[0]], ends, 2) ||
+                !regionAllows(regions, regions[other[1]], ends, 2)) {
+                continue;
+            }
+            const bool sameCloth = owner->vertexCloth[other[0]] == owner->vertexCloth[ends[0]];
+            const FactoredSegment a{Vector3::at(x, ends[0]), Vector3::at(x, ends[1]),
+                                    pairFactor(ends[0], sameCloth), pairFactor(ends[1], sameCloth)};
+            const FactoredSegment b{Vector3::at(x, other[0]), Vector3::at(x, other[1]),
+                                    pairFactor(other[0], sameCloth), pairFactor(other[1], sameCloth)};
+            EdgeProximity found;
+            if (edgeEdgeProximity(a, b, thickness, found)) {
+                const double weights[4] = {found.t, 1.0 - found.t, found.s, 1.0 - found.s};
+                pairs.append(g, weights, found.restDistance);
+            }
         }
-        tested.append(g);
-        const bool sameCloth = owner->vertexCloth[other[0]] == owner->vertexCloth[ends[0]];
-        const FactoredSegment a{Vector3::at(x, ends[0]), Vector3::at(x, ends[1]),
-                                pairFactor(ends[0], sameCloth), pairFactor(ends[1], sameCloth)};
-        const FactoredSegment b{Vector3::at(x, other[0]), Vector3::at(x, other[1]),
-                                pairFactor(other[0], sameCloth), pairFactor(other[1], sameCloth)};
-        EdgeProximity found;
-        if (edgeEdgeProximity(a, b, thickness, found)) {
-            const double weights[4] = {found.t, 1.0 - found.t, found.s, 1.0 - found.s};
-            edgeRecords[e].pairs.append(g, weights, found.restDistance);
-        }
-    }
+    });
 }

@@ -117,13 +117,14 @@ ElementShare<4> repulsionShare(const ClothSolver& solver, const RepulsionPair& p
                        : vertexFaceRepulsionNoDamping(a, b, c, w, d, r, coefficients);
 }
 
-// Touches the spring's own entries only: springs write theirs in parallel.
+// Touches the spring's own entries only: springs write theirs in parallel. Like every entry a spring adds
+// into, the slots were claimed for it and are in use, so the blocks go straight into them.
 void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstWalkSlot,
                       const ElementShare<4>& share) {
     int slot = firstWalkSlot + pair.firstDynamicSlot;
     forEachCornerPair([&](int p, int m, int n) {
         if (pair.blockTargets[p] == RepulsionPair::kDynamicBlock) {
-            solver.addBlockAt(slot++, pair.vertices[m], pair.vertices[n], share.pairs[p]);
+            addToBlockEntry(solver.blockEntries[slot++], pair.vertices[m], pair.vertices[n], share.pairs[p]);
         }
     });
 }
@@ -156,7 +157,7 @@ void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const Element
             return;
         }
         if (target >= 0) {
-            solver.addBlockAt(target, row, column, share.pairs[p]);
+            addToBlockEntry(solver.blockEntries[target], row, column, share.pairs[p]);
         } else {
             addSymmetricPart(solver.diagonalBlocks[static_cast<std::size_t>(row)], share.pairs[p]);
         }

@@ -72,6 +72,56 @@ TEST_P(GridCompleteness, PairListsEqualAnExhaustiveSearchAtEveryThreadCount) {
     }
 }
 
+// The partners an element lists, in the order its cells first offer them: its buckets walked in range order,
+// each bucket in its own order, `listed` the partners the detector accepted.
+std::vector<int> firstOfferOrder(const UniformGrid& grid, const CellRange& range, const Array<int>* buckets,
+                                 const ProximityPairs& listed, int lowestPartner) {
+    std::set<int> accepted;
+    for (int k = 0; k < listed.partners.count(); ++k) {
+        accepted.insert(listed.partners.at(k));
+    }
+    std::vector<int> order;
+    std::set<int> offered;
+    grid.forEachBucket(range, [&](int b) {
+        for (int k = 0; k < buckets[b].count(); ++k) {
+            const int partner = buckets[b].at(k);
+            if (partner >= lowestPartner && accepted.count(partner) == 1 && offered.insert(partner).second) {
+                order.push_back(partner);
+            }
+        }
+    });
+    return order;
+}
+
+std::vector<int> partnersOf(const ProximityPairs& listed) {
+    return {listed.partners.items(), listed.partners.items() + listed.partners.count()};
+}
+
+// The springs are summed in list order, so the lists must keep the order in which each element's cells first
+// offer its partners, however many of its cells a partner shares and however crowded the buckets.
+TEST_P(GridCompleteness, PartnersAreListedInTheOrderTheElementsCellsFirstOfferThem) {
+    const GridCase c = GetParam();
+    ClothSolver solver;
+    prepareDetector(solver, foldedCrumpledSheet(kSide, c.seed, c.jitter));
+    if (c.hashSize > 0) {
+        solver.detector.setHashSize(c.hashSize);
+        detect(solver);
+    }
+    const SelfCollisionDetector& detector = solver.detector;
+    for (int t = 0; t < solver.triangleCount; ++t) {
+        const ProximityPairs& listed = detector.triangleRecords[t].pairs;
+        ASSERT_EQ(partnersOf(listed), firstOfferOrder(detector.grid, detector.triangleRecords[t].cellRange,
+                                                      detector.vertexBuckets.get(), listed, 0))
+            << "triangle " << t;
+    }
+    for (int e = 0; e < solver.edgeCount; ++e) {
+        const ProximityPairs& listed = detector.edgeRecords[e].pairs;
+        ASSERT_EQ(partnersOf(listed), firstOfferOrder(detector.grid, detector.edgeRecords[e].cellRange,
+                                                      detector.edgeBuckets.get(), listed, e + 1))
+            << "edge " << e;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CrumpledSheets, GridCompleteness,
                          testing::Values(GridCase{1, 0.4, 0}, GridCase{2, 1.5, 0}, GridCase{3, 0.4, 7},
                                          GridCase{4, 3.0, 7}, GridCase{5, 0.0, 0}));
