@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "solver/ParallelLoops.h"
 #include "solver/forces/Matrix3Helpers.h"
 
 namespace {
@@ -132,6 +133,63 @@ void addSpreadSolidContacts(ClothSolver& solver, const int* vertices, int count,
     }
 }
 
+// A vertex's contacts with collider elements of no lower priority than the highest it accepted: its contact
+// state, its mean contact friction, and a spring with friction for each. The kept contacts are picked out
+// twice, once for the mean friction and once for the springs, so that no thread needs a list of its own.
+void addVertexContactsOf(ClothSolver& solver, int i) {
+    std::fill_n(&solver.contactCorrection[3 * i], 3, 0.0);
+    if (solver.constraintFlag[i] == 1) {
+        return;
+    }
+    const Array<bary>& contacts = solver.handler.vertexContacts[i];
+    const double highest = solver.handler.vertexPriorityMax[i];
+    int keptCount = 0;
+    double frictionSum = 0.0;
+    for (int k = 0; k < contacts.count(); ++k) {
+        const ContactSide side = colliderSide(solver.colliders, contacts.items()[k]);
+        if (side.priority >= highest) {
+            frictionSum += side.friction;
+            ++keptCount;
+        }
+    }
+    if (keptCount == 0) {
+        solver.contactState[i] = 0;
+        return;
+    }
+    solver.contactState[i] = 1;
+    solver.contactFriction[i] = frictionSum / static_cast<double>(keptCount);
+    const double kappa = solver.parameters.sharpFeatureForce;
+    const double stiffness = kappa * solver.stiffnessCoefficient * solver.parameters.consistentDampingFactor;
+    const double damping = stiffness + 0.25 * solver.timeStep * std::sqrt(solver.materials.mass[i] * kappa);
+    for (int k = 0; k < contacts.count(); ++k) {
+        const bary& contact = contacts.items()[k];
+        const ContactSide side = colliderSide(solver.colliders, contact);
+        if (side.priority < highest) {
+            continue;
+        }
+        const Vector3& n = side.normal;
+        const double g = gapOf(contact, side);
+        if (!springActs(g, n, forceAt(solver.force, i))) {
+            continue;
+        }
+        addForce(solver.force, i, kappa * g * n);
+        const Matrix3 normalPart = outerProduct(n, n);
+        matrix3AddTo(solver.diagonalBlocks[i], matrix3Scale(damping, normalPart));
+        if (g > 0.0) {
+            const double cf = g * kappa * solver.contactFriction[i] * solver.lengthScaleMap[i];
+            Matrix3 tangential = scaledIdentity(1.0);
+            matrix3AddTo(tangential, matrix3Scale(-1.0, normalPart));
+            matrix3AddTo(solver.diagonalBlocks[i], matrix3Scale(solver.dampingCoefficient * cf, tangential));
+            // The friction acts on the velocity relative to the collider's own over the step.
+            const Vector3 u = Vector3::at(solver.fullSolution.data(), i);
+            const Vector3 relative = (cf * solver.dampingCoefficient / 3.0) * (u + 2.0 * side.motion);
+            const Vector3 correction = relative - dot(n, relative) * n;
+            addForce(solver.contactCorrection, i, correction);
+        }
+        solver.inSystem[i] = 1;
+    }
+}
+
 } // namespace
 
 void ClothSolver::CalcSolidContact() {
@@ -141,57 +199,11 @@ void ClothSolver::CalcSolidContact() {
 }
 
 void ClothSolver::addVertexSolidContacts() {
-    const double kappa = parameters.sharpFeatureForce;
-    const double stiffness = kappa * stiffnessCoefficient * parameters.consistentDampingFactor;
-    // Kept contacts of one vertex with their collider sides; reused, so the term allocates only when a
-    // vertex has more contacts than any before it.
-    std::vector<std::pair<const bary*, ContactSide>> kept;
+    // Each vertex writes only its own force, diagonal block, correction and contact state: the vertices run
+    // on every thread and give the same bits on any number of them.
+#pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
     for (int i = 0; i < vertexCount; ++i) {
-        std::fill_n(&contactCorrection[3 * i], 3, 0.0);
-        if (constraintFlag[i] == 1) {
-            continue;
-        }
-        const Array<bary>& contacts = handler.vertexContacts[i];
-        kept.clear();
-        double frictionSum = 0.0;
-        for (int k = 0; k < contacts.count(); ++k) {
-            const bary& contact = contacts.items()[k];
-            const ContactSide side = colliderSide(colliders, contact);
-            if (side.priority < handler.vertexPriorityMax[i]) {
-                continue;
-            }
-            frictionSum += side.friction;
-            kept.emplace_back(&contact, side);
-        }
-        if (kept.empty()) {
-            contactState[i] = 0;
-            continue;
-        }
-        contactState[i] = 1;
-        contactFriction[i] = frictionSum / static_cast<double>(kept.size());
-        const double damping = stiffness + 0.25 * timeStep * std::sqrt(materials.mass[i] * kappa);
-        for (const auto& [contact, side] : kept) {
-            const Vector3& n = side.normal;
-            const double g = gapOf(*contact, side);
-            if (!springActs(g, n, forceAt(force, i))) {
-                continue;
-            }
-            addForce(force, i, kappa * g * n);
-            const Matrix3 normalPart = outerProduct(n, n);
-            matrix3AddTo(diagonalBlocks[i], matrix3Scale(damping, normalPart));
-            if (g > 0.0) {
-                const double cf = g * kappa * contactFriction[i] * lengthScaleMap[i];
-                Matrix3 tangential = scaledIdentity(1.0);
-                matrix3AddTo(tangential, matrix3Scale(-1.0, normalPart));
-                matrix3AddTo(diagonalBlocks[i], matrix3Scale(dampingCoefficient * cf, tangential));
-                // The friction acts on the velocity relative to the collider's own over the step.
-                const Vector3 u = Vector3::at(fullSolution.data(), i);
-                const Vector3 relative = (cf * dampingCoefficient / 3.0) * (u + 2.0 * side.motion);
-                const Vector3 correction = relative - dot(n, relative) * n;
-                addForce(contactCorrection, i, correction);
-            }
-            inSystem[i] = 1;
-        }
+        addVertexContactsOf(*this, i);
     }
 }
 
