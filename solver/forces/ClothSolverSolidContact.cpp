@@ -97,9 +97,9 @@ bool allHeld(const std::vector<std::int8_t>& flags, const int* vertices, int cou
 // The contacts of a cloth triangle with collider points, or of a cloth edge with collider edges: each
 // contact's spring is spread over the element's `count` vertices by the contact's weights on the element;
 // no friction and no contact state. A contact is dropped when any of the vertices accepted a higher
-// priority.
-void addSpreadSolidContacts(ClothSolver& solver, const int* vertices, int count,
-                            const Array<bary>& contacts) {
+// priority. Only the share of vertex q is added here: each vertex gathers the shares of the elements
+// around it, so that no two threads ever add to one vertex.
+void addSpreadShare(ClothSolver& solver, const int* vertices, int count, const Array<bary>& contacts, int q) {
     if (contacts.count() == 0 || allHeld(solver.constraintFlag, vertices, count)) {
         return;
     }
@@ -117,14 +117,12 @@ void addSpreadSolidContacts(ClothSolver& solver, const int* vertices, int count,
         }
         const Vector3& n = side.normal;
         const double g = gapOf(contact, side);
-        const Vector3 f = kappa * g * n;
         for (int c = 0; c < count; ++c) {
-            const int q = vertices[c];
-            if (!springActs(g, n, forceAt(solver.force, q))) {
+            if (vertices[c] != q || !springActs(g, n, forceAt(solver.force, q))) {
                 continue;
             }
             const double w = contact.weight[c];
-            addForce(solver.force, q, w * f);
+            addForce(solver.force, q, w * (kappa * g * n));
             const double damping =
                 w * stiffness + 0.125 * solver.timeStep * std::sqrt(kappa * solver.materials.mass[q]);
             matrix3AddTo(solver.diagonalBlocks[q], matrix3Scale(damping, outerProduct(n, n)));
@@ -207,14 +205,22 @@ void ClothSolver::addVertexSolidContacts() {
     }
 }
 
+// Each vertex takes its shares of the triangles, then of the edges, around it in index order: the order a
+// loop over the elements gives, on any number of threads.
 void ClothSolver::addTriangleSolidContacts() {
-    for (int t = 0; t < triangleCount; ++t) {
-        addSpreadSolidContacts(*this, &triangles[3 * t], 3, handler.triangleContacts[t]);
+#pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
+    for (int q = 0; q < vertexCount; ++q) {
+        for (const int t : vertexTriangles[q]) {
+            addSpreadShare(*this, &triangles[3 * t], 3, handler.triangleContacts[t], q);
+        }
     }
 }
 
 void ClothSolver::addEdgeSolidContacts() {
-    for (int e = 0; e < edgeCount; ++e) {
-        addSpreadSolidContacts(*this, &edges[2 * e], 2, handler.edgeContacts[e]);
+#pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
+    for (int q = 0; q < vertexCount; ++q) {
+        for (const int e : vertexEdges[q]) {
+            addSpreadShare(*this, &edges[2 * e], 2, handler.edgeContacts[e], q);
+        }
     }
 }

@@ -353,8 +353,9 @@ TEST_F(ContactFixture, ContactsAreTheSameOnAnyNumberOfThreads) {
     EXPECT_GT(serial.size(), 1000u);
 }
 
-// The solid-contact term adds each vertex's contacts on whichever thread takes the vertex: forces, blocks,
-// friction corrections and contact states come out the same bit for bit on one thread and on eight.
+// The solid-contact term adds each vertex's contacts, and its shares of the edges and triangles around it,
+// on whichever thread takes the vertex: forces, blocks, friction corrections and contact states come out
+// the same bit for bit on one thread and on eight.
 TEST(ColliderContacts, SolidContactTermIsTheSameOnAnyNumberOfThreads) {
     ClothSolver cloth;
     ASSERT_TRUE(prepareCloth(cloth, mergedSheet(60, 60), fallingMaterial(), {.collisions = true}));
@@ -363,6 +364,12 @@ TEST(ColliderContacts, SolidContactTermIsTheSameOnAnyNumberOfThreads) {
     cloth.setColliders({sphereCollider(kDrapeCenter, 0.4, 48, 40)});
     cloth.handler.setPositions(sheet.data(), sheet.data());
     cloth.handler.ApplyConstraint();
+    // Springs spread over edges and triangles too, whose vertices other threads may hold.
+    const auto anyContacts = [](const Array<bary>* lists, int count) {
+        return std::any_of(lists, lists + count, [](const Array<bary>& list) { return list.count() > 0; });
+    };
+    ASSERT_TRUE(anyContacts(cloth.handler.edgeContacts.get(), cloth.edgeCount));
+    ASSERT_TRUE(anyContacts(cloth.handler.triangleContacts.get(), cloth.triangleCount));
     for (std::size_t k = 0; k < cloth.fullSolution.size(); ++k) {
         cloth.fullSolution[k] = 0.01 * std::sin(static_cast<double>(k));
     }
