@@ -307,8 +307,10 @@ public:
     int freeVertexCount = 0;
     int freeDofCount = 0;
 
-    // Per vertex: the triangles that use it, and its matrix neighbours.
+    // Per vertex: the triangles that use it and the edges that end at it, each in index order, and its
+    // matrix neighbours.
     std::vector<std::vector<int>> vertexTriangles;
+    std::vector<std::vector<int>> vertexEdges;
     std::vector<NeighbourList> neighbourLists;
 
     std::vector<double> restArea;

@@ -30,6 +30,7 @@ void ClothSolver::allocateArrays() {
     }
 
     vertexTriangles.assign(n, {});
+    vertexEdges.assign(n, {});
     neighbourLists.assign(n, {});
 
     for (auto* blocks : {&diagonalBlocks, &preconditionerBlocks, &filterMatrices}) {
@@ -162,6 +163,7 @@ void ClothSolver::releaseArrays() {
         release(*blocks);
     }
     release(vertexTriangles);
+    release(vertexEdges);
     release(neighbourLists);
 
     vertexContactTriangles.reset();

@@ -98,19 +98,21 @@ void ClothSolver::copyMesh(const MeshGeometry& mesh) {
 void ClothSolver::buildVertexLists() {
     // Counting first lets every list be allocated once, at its final size.
     std::vector<int> triangleCounts(static_cast<std::size_t>(vertexCount), 0);
-    std::vector<int> neighbourCounts(static_cast<std::size_t>(vertexCount), 0);
+    std::vector<int> edgeCounts(static_cast<std::size_t>(vertexCount), 0);
     for (const int corner : triangles) {
         ++triangleCounts[corner];
     }
     for (const int end : edges) {
-        ++neighbourCounts[end];
+        ++edgeCounts[end];
     }
+    std::vector<int> neighbourCounts = edgeCounts;
     for (int b = 0; b < bendCount; ++b) {
         ++neighbourCounts[bendElements[kBendInts * b]];
         ++neighbourCounts[bendElements[kBendInts * b + 3]];
     }
     for (int v = 0; v < vertexCount; ++v) {
         vertexTriangles[v].reserve(static_cast<std::size_t>(triangleCounts[v]));
+        vertexEdges[v].reserve(static_cast<std::size_t>(edgeCounts[v]));
         neighbourLists[v].neighbours.reserve(static_cast<std::size_t>(neighbourCounts[v]));
         neighbourLists[v].blockIndices.assign(static_cast<std::size_t>(neighbourCounts[v]), -1);
     }
@@ -126,6 +128,8 @@ void ClothSolver::buildVertexLists() {
     };
     for (int e = 0; e < edgeCount; ++e) {
         couple(edges[2 * e], edges[2 * e + 1]);
+        vertexEdges[edges[2 * e]].push_back(e);
+        vertexEdges[edges[2 * e + 1]].push_back(e);
     }
     // The two wing tips of a bend element are coupled by its Jacobian although no edge joins them.
     for (int b = 0; b < bendCount; ++b) {

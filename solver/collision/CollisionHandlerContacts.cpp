@@ -117,23 +117,28 @@ void CollisionHandler::findVertexContacts() {
     }
 }
 
-// The kernels test the boxes first: the cheapest filter, and the one that turns most candidates of a cell
-// away. Only the last filter, the first meeting, records anything, so the order changes no result.
+// The kernels first drop a collider element the cloth element met in an earlier cell, then test the boxes,
+// the filter that turns most of the rest away. Every filter gives the same answer in every cell (the
+// priority maxima only rise, so an element turned away once stays turned away), so an element met before
+// needs no second look, and the order of the filters changes no result. The cloth element's box is copied
+// once: the lists a kernel appends to could alias it for all the compiler knows, which would reload it for
+// every candidate.
 void CollisionHandler::contactVertexColliderTriangle(int bucket, int v, VisitStamps::Visitor& met) {
     const ColliderSet& set = *colliders;
     const int region = solver->collisionRegionMap[v];
     const double h = 0.5 * solver->detector.thickness * thicknessFactor(v);
     const Vector3 x = Vector3::at(endPositions, v);
+    const Aabb box = vertexBoxes[v];
     const IntList& candidates = colliderTriangleBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int c = candidates.items()[k];
-        if (!vertexBoxes[v].overlaps(colliderTriangleBoxes[c])) {
+        if (!met.firstMeeting(vertexLoopSlot(set, c, kColliderTriangle)) ||
+            !box.overlaps(colliderTriangleBoxes[c])) {
             continue;
         }
         const double p = set.trianglePriority(c);
         if (!solver->solidVertexTriangleEnabled(v, c) || p < vertexPriorityMax[v] ||
-            (region != 0 && !set.triangleInRegion(c, region)) ||
-            !met.firstMeeting(vertexLoopSlot(set, c, kColliderTriangle))) {
+            (region != 0 && !set.triangleInRegion(c, region))) {
             continue;
         }
         const int* corner = &set.triangles[3 * c];
@@ -155,16 +160,16 @@ void CollisionHandler::contactVertexColliderEdge(int bucket, int v, VisitStamps:
     const int region = solver->collisionRegionMap[v];
     const double h = 0.5 * solver->detector.thickness * thicknessFactor(v);
     const Vector3 x = Vector3::at(endPositions, v);
+    const Aabb box = vertexBoxes[v];
     const IntList& candidates = colliderEdgeBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int u = candidates.items()[k];
-        if (!vertexBoxes[v].overlaps(colliderEdgeBoxes[u])) {
+        if (!met.firstMeeting(vertexLoopSlot(set, u, kColliderEdge)) || !box.overlaps(colliderEdgeBoxes[u])) {
             continue;
         }
         const double p = set.edgePriority(u);
         if (!solver->solidVertexEdgeEnabled(v, u) || p < vertexPriorityMax[v] ||
-            (region != 0 && !set.edgeInRegion(u, region)) ||
-            !met.firstMeeting(vertexLoopSlot(set, u, kColliderEdge))) {
+            (region != 0 && !set.edgeInRegion(u, region))) {
             continue;
         }
         const Vector3 n = set.edgeNormal(u);
@@ -183,16 +188,17 @@ void CollisionHandler::contactVertexColliderVertex(int bucket, int v, VisitStamp
     const int region = solver->collisionRegionMap[v];
     const double h = 0.5 * solver->detector.thickness * thicknessFactor(v);
     const Vector3 x = Vector3::at(endPositions, v);
+    const Aabb box = vertexBoxes[v];
     const IntList& candidates = colliderVertexBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int y = candidates.items()[k];
-        if (!vertexBoxes[v].overlaps(colliderVertexBoxes[y])) {
+        if (!met.firstMeeting(vertexLoopSlot(set, y, kColliderVertex)) ||
+            !box.overlaps(colliderVertexBoxes[y])) {
             continue;
         }
         const double p = set.vertexPriority(y);
         if (!solver->solidVertexVertexEnabled(v, y) || p < vertexPriorityMax[v] ||
-            (region != 0 && !set.vertexInRegion(y, region)) ||
-            !met.firstMeeting(vertexLoopSlot(set, y, kColliderVertex))) {
+            (region != 0 && !set.vertexInRegion(y, region))) {
             continue;
         }
         const Vector3 delta = x - set.currentPoint(y);
@@ -219,17 +225,18 @@ void CollisionHandler::findEdgeCrossings() {
         const bool regionFree = region == 0 || solver->collisionRegionMap[end[1]] != region;
         const Vector3 a = Vector3::at(endPositions, end[0]);
         const Vector3 d = Vector3::at(endPositions, end[1]) - a;
+        const Aabb box = edgeBoxes[e];
         VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
         grid.forEachBucket(edgeCells[e], [&](int b) {
             const IntList& candidates = colliderTriangleBuckets[b];
             for (int k = 0; k < candidates.count(); ++k) {
                 const int c = candidates.items()[k];
-                if (!edgeBoxes[e].overlaps(colliderTriangleBoxes[c])) {
+                if (!met.firstMeeting(c) || !box.overlaps(colliderTriangleBoxes[c])) {
                     continue;
                 }
                 const double p = set.trianglePriority(c);
                 if (!solver->solidEdgeTriangleEnabled(e, c) || !(p > edgePriorityMax[e]) ||
-                    (!regionFree && !set.triangleInRegion(c, region)) || !met.firstMeeting(c)) {
+                    (!regionFree && !set.triangleInRegion(c, region))) {
                     continue;
                 }
                 const Vector3 n = set.triangleNormal(c);
@@ -261,7 +268,11 @@ void CollisionHandler::findTriangleContacts() {
             continue;
         }
         VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
-        grid.forEachBucket(triangleCells[t], [&](int b) { contactTriangleColliderVertex(b, t, met); });
+        grid.forEachBucket(triangleCells[t], [&](int b) {
+            if (colliderVertexBuckets[b].count() > 0) {
+                contactTriangleColliderVertex(b, t, met);
+            }
+        });
     }
 }
 
@@ -279,15 +290,16 @@ void CollisionHandler::contactTriangleColliderVertex(int bucket, int t, VisitSta
     const Vector3 x0 = Vector3::at(endPositions, q[0]);
     const Vector3 x1 = Vector3::at(endPositions, q[1]);
     const Vector3 x2 = Vector3::at(endPositions, q[2]);
+    const Aabb box = triangleBoxes[t];
     const IntList& candidates = colliderVertexBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int y = candidates.items()[k];
-        if (!triangleBoxes[t].overlaps(colliderVertexBoxes[y])) {
+        if (!met.firstMeeting(y) || !box.overlaps(colliderVertexBoxes[y])) {
             continue;
         }
         const double p = set.vertexPriority(y);
         if (!solver->solidTriangleVertexEnabled(t, y) || !(p > edgeMax) || p < vertexMax ||
-            (!regionFree && !set.vertexInRegion(y, region)) || !met.firstMeeting(y)) {
+            (!regionFree && !set.vertexInRegion(y, region))) {
             continue;
         }
         const Vector3 point = set.currentPoint(y);
@@ -317,7 +329,11 @@ void CollisionHandler::findEdgeContacts() {
             continue;
         }
         VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
-        grid.forEachBucket(edgeCells[e], [&](int b) { contactEdgeColliderEdge(b, e, met); });
+        grid.forEachBucket(edgeCells[e], [&](int b) {
+            if (colliderEdgeBuckets[b].count() > 0) {
+                contactEdgeColliderEdge(b, e, met);
+            }
+        });
     }
 }
 
@@ -329,15 +345,16 @@ void CollisionHandler::contactEdgeColliderEdge(int bucket, int e, VisitStamps::V
     const int region = regions[q[0]];
     const bool regionFree = region == 0 || regions[q[1]] != region;
     const double thickness = solver->detector.thickness;
+    const Aabb box = edgeBoxes[e];
     const IntList& candidates = colliderEdgeBuckets[bucket];
     for (int k = 0; k < candidates.count(); ++k) {
         const int u = candidates.items()[k];
-        if (!edgeBoxes[e].overlaps(colliderEdgeBoxes[u])) {
+        if (!met.firstMeeting(u) || !box.overlaps(colliderEdgeBoxes[u])) {
             continue;
         }
         const double p = set.edgePriority(u);
         if (!solver->solidEdgeEdgeEnabled(e, u) || !(p > edgePriorityMax[e]) || p < vertexMax ||
-            (!regionFree && !set.edgeInRegion(u, region)) || !met.firstMeeting(u)) {
+            (!regionFree && !set.edgeInRegion(u, region))) {
             continue;
         }
         const SegmentPair segments{set.currentPoint(set.edges[2 * u]), set.currentPoint(set.edges[2 * u + 1]),

@@ -56,6 +56,17 @@ Aabb unionOfBoxes(const std::vector<Aabb>& boxes, int count, TakesPart takesPart
     return bounds;
 }
 
+// The cell of coordinate x on `axis`, held to [0, n - 1]; NaN gives 0. Below n - 1 a coordinate of 0 or more
+// truncates to its floor, so no general floor is needed: every element box of every step comes through here.
+int heldCell(const UniformGrid& grid, double x, int axis) {
+    const double q = (x - grid.bounds.min[axis]) / grid.cellSize[axis];
+    const int last = grid.dims[axis] - 1;
+    if (!(q >= 0.0)) {
+        return 0;
+    }
+    return q < last ? static_cast<int>(q) : last;
+}
+
 void appendIfAbsent(IntList& bucket, int element) {
     if (!bucket.holdsFromEnd(element)) {
         bucket.append(element);
@@ -105,8 +116,8 @@ bool CollisionHandler::collidersOverlapCloth() const {
 CellRange CollisionHandler::cellsOf(const Aabb& box) const {
     CellRange range;
     for (int a = 0; a < 3; ++a) {
-        range[a] = std::clamp(grid.rawCoordinate(box.min[a], a), 0, grid.dims[a] - 1);
-        range[3 + a] = std::clamp(grid.rawCoordinate(box.max[a], a), 0, grid.dims[a] - 1);
+        range[a] = heldCell(grid, box.min[a], a);
+        range[3 + a] = heldCell(grid, box.max[a], a);
     }
     return range;
 }

@@ -31,16 +31,6 @@ void UniformGrid::size(const Aabb& box, const double (&startSize)[3]) {
     }
 }
 
-int UniformGrid::saturatedFloor(double q) {
-    if (!(q > -kCoordinateLimit)) {
-        return -kCoordinateLimit;
-    }
-    if (q >= kCoordinateLimit) {
-        return kCoordinateLimit;
-    }
-    return static_cast<int>(std::floor(q));
-}
-
 CellRange UniformGrid::rangeOf(const Aabb& box) const {
     return {cellCoordinate(box.min[0], 0), cellCoordinate(box.min[1], 1), cellCoordinate(box.min[2], 2),
             cellCoordinate(box.max[0], 0), cellCoordinate(box.max[1], 1), cellCoordinate(box.max[2], 2)};

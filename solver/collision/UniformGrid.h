@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "solver/collision/Aabb.h"
@@ -32,7 +33,16 @@ struct UniformGrid {
     void size(const Aabb& box, const double (&startSize)[3]);
 
     // floor(q) as an int, NaN and values beyond the limit held at -kCoordinateLimit or +kCoordinateLimit.
-    static int saturatedFloor(double q);
+    // Inline: every element box of every step converts six coordinates here.
+    static int saturatedFloor(double q) {
+        if (!(q > -kCoordinateLimit)) {
+            return -kCoordinateLimit;
+        }
+        if (q >= kCoordinateLimit) {
+            return kCoordinateLimit;
+        }
+        return static_cast<int>(std::floor(q));
+    }
     // The cell of coordinate x on `axis`, counted from the grid's low face; NaN below and large values
     // saturate, and nothing is raised or clipped.
     int rawCoordinate(double x, int axis) const {
@@ -82,7 +92,13 @@ struct UniformGrid {
     }
 
 private:
-    int wrap(int c, int axis) const { return ((c % dims[axis]) + dims[axis]) % dims[axis]; }
+    // Coordinates inside the grid, by far the most common, skip the two divisions.
+    int wrap(int c, int axis) const {
+        if (c >= 0 && c < dims[axis]) {
+            return c;
+        }
+        return ((c % dims[axis]) + dims[axis]) % dims[axis];
+    }
     int nextWrapped(int c, int axis) const { return c + 1 == dims[axis] ? 0 : c + 1; }
     int wrappedBucket(int i, int j, int k) const {
         const std::int64_t cell = (std::int64_t{i} * dims[1] + j) * dims[2] + k;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "solver/ParallelLoops.h"
 #include "solver/forces/Matrix3Helpers.h"
 
 namespace {
@@ -96,9 +97,9 @@ bool allHeld(const std::vector<std::int8_t>& flags, const int* vertices, int cou
 // The contacts of a cloth triangle with collider points, or of a cloth edge with collider edges: each
 // contact's spring is spread over the element's `count` vertices by the contact's weights on the element;
 // no friction and no contact state. A contact is dropped when any of the vertices accepted a higher
-// priority.
-void addSpreadSolidContacts(ClothSolver& solver, const int* vertices, int count,
-                            const Array<bary>& contacts) {
+// priority. Only the share of vertex q is added here: each vertex gathers the shares of the elements
+// around it, so that no two threads ever add to one vertex.
+void addSpreadShare(ClothSolver& solver, const int* vertices, int count, const Array<bary>& contacts, int q) {
     if (contacts.count() == 0 || allHeld(solver.constraintFlag, vertices, count)) {
         return;
     }
@@ -116,19 +117,74 @@ void addSpreadSolidContacts(ClothSolver& solver, const int* vertices, int count,
         }
         const Vector3& n = side.normal;
         const double g = gapOf(contact, side);
-        const Vector3 f = kappa * g * n;
         for (int c = 0; c < count; ++c) {
-            const int q = vertices[c];
-            if (!springActs(g, n, forceAt(solver.force, q))) {
+            if (vertices[c] != q || !springActs(g, n, forceAt(solver.force, q))) {
                 continue;
             }
             const double w = contact.weight[c];
-            addForce(solver.force, q, w * f);
+            addForce(solver.force, q, w * (kappa * g * n));
             const double damping =
                 w * stiffness + 0.125 * solver.timeStep * std::sqrt(kappa * solver.materials.mass[q]);
             matrix3AddTo(solver.diagonalBlocks[q], matrix3Scale(damping, outerProduct(n, n)));
             solver.inSystem[q] = 1;
         }
+    }
+}
+
+// A vertex's contacts with collider elements of no lower priority than the highest it accepted: its contact
+// state, its mean contact friction, and a spring with friction for each. The kept contacts are picked out
+// twice, once for the mean friction and once for the springs, so that no thread needs a list of its own.
+void addVertexContactsOf(ClothSolver& solver, int i) {
+    std::fill_n(&solver.contactCorrection[3 * i], 3, 0.0);
+    if (solver.constraintFlag[i] == 1) {
+        return;
+    }
+    const Array<bary>& contacts = solver.handler.vertexContacts[i];
+    const double highest = solver.handler.vertexPriorityMax[i];
+    int keptCount = 0;
+    double frictionSum = 0.0;
+    for (int k = 0; k < contacts.count(); ++k) {
+        const ContactSide side = colliderSide(solver.colliders, contacts.items()[k]);
+        if (side.priority >= highest) {
+            frictionSum += side.friction;
+            ++keptCount;
+        }
+    }
+    if (keptCount == 0) {
+        solver.contactState[i] = 0;
+        return;
+    }
+    solver.contactState[i] = 1;
+    solver.contactFriction[i] = frictionSum / static_cast<double>(keptCount);
+    const double kappa = solver.parameters.sharpFeatureForce;
+    const double stiffness = kappa * solver.stiffnessCoefficient * solver.parameters.consistentDampingFactor;
+    const double damping = stiffness + 0.25 * solver.timeStep * std::sqrt(solver.materials.mass[i] * kappa);
+    for (int k = 0; k < contacts.count(); ++k) {
+        const bary& contact = contacts.items()[k];
+        const ContactSide side = colliderSide(solver.colliders, contact);
+        if (side.priority < highest) {
+            continue;
+        }
+        const Vector3& n = side.normal;
+        const double g = gapOf(contact, side);
+        if (!springActs(g, n, forceAt(solver.force, i))) {
+            continue;
+        }
+        addForce(solver.force, i, kappa * g * n);
+        const Matrix3 normalPart = outerProduct(n, n);
+        matrix3AddTo(solver.diagonalBlocks[i], matrix3Scale(damping, normalPart));
+        if (g > 0.0) {
+            const double cf = g * kappa * solver.contactFriction[i] * solver.lengthScaleMap[i];
+            Matrix3 tangential = scaledIdentity(1.0);
+            matrix3AddTo(tangential, matrix3Scale(-1.0, normalPart));
+            matrix3AddTo(solver.diagonalBlocks[i], matrix3Scale(solver.dampingCoefficient * cf, tangential));
+            // The friction acts on the velocity relative to the collider's own over the step.
+            const Vector3 u = Vector3::at(solver.fullSolution.data(), i);
+            const Vector3 relative = (cf * solver.dampingCoefficient / 3.0) * (u + 2.0 * side.motion);
+            const Vector3 correction = relative - dot(n, relative) * n;
+            addForce(solver.contactCorrection, i, correction);
+        }
+        solver.inSystem[i] = 1;
     }
 }
 
@@ -141,68 +197,30 @@ void ClothSolver::CalcSolidContact() {
 }
 
 void ClothSolver::addVertexSolidContacts() {
-    const double kappa = parameters.sharpFeatureForce;
-    const double stiffness = kappa * stiffnessCoefficient * parameters.consistentDampingFactor;
-    // Kept contacts of one vertex with their collider sides; reused, so the term allocates only when a
-    // vertex has more contacts than any before it.
-    std::vector<std::pair<const bary*, ContactSide>> kept;
+    // Each vertex writes only its own force, diagonal block, correction and contact state: the vertices run
+    // on every thread and give the same bits on any number of them.
+#pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
     for (int i = 0; i < vertexCount; ++i) {
-        std::fill_n(&contactCorrection[3 * i], 3, 0.0);
-        if (constraintFlag[i] == 1) {
-            continue;
-        }
-        const Array<bary>& contacts = handler.vertexContacts[i];
-        kept.clear();
-        double frictionSum = 0.0;
-        for (int k = 0; k < contacts.count(); ++k) {
-            const bary& contact = contacts.items()[k];
-            const ContactSide side = colliderSide(colliders, contact);
-            if (side.priority < handler.vertexPriorityMax[i]) {
-                continue;
-            }
-            frictionSum += side.friction;
-            kept.emplace_back(&contact, side);
-        }
-        if (kept.empty()) {
-            contactState[i] = 0;
-            continue;
-        }
-        contactState[i] = 1;
-        contactFriction[i] = frictionSum / static_cast<double>(kept.size());
-        const double damping = stiffness + 0.25 * timeStep * std::sqrt(materials.mass[i] * kappa);
-        for (const auto& [contact, side] : kept) {
-            const Vector3& n = side.normal;
-            const double g = gapOf(*contact, side);
-            if (!springActs(g, n, forceAt(force, i))) {
-                continue;
-            }
-            addForce(force, i, kappa * g * n);
-            const Matrix3 normalPart = outerProduct(n, n);
-            matrix3AddTo(diagonalBlocks[i], matrix3Scale(damping, normalPart));
-            if (g > 0.0) {
-                const double cf = g * kappa * contactFriction[i] * lengthScaleMap[i];
-                Matrix3 tangential = scaledIdentity(1.0);
-                matrix3AddTo(tangential, matrix3Scale(-1.0, normalPart));
-                matrix3AddTo(diagonalBlocks[i], matrix3Scale(dampingCoefficient * cf, tangential));
-                // The friction acts on the velocity relative to the collider's own over the step.
-                const Vector3 u = Vector3::at(fullSolution.data(), i);
-                const Vector3 relative = (cf * dampingCoefficient / 3.0) * (u + 2.0 * side.motion);
-                const Vector3 correction = relative - dot(n, relative) * n;
-                addForce(contactCorrection, i, correction);
-            }
-            inSystem[i] = 1;
-        }
+        addVertexContactsOf(*this, i);
     }
 }
 
+// Each vertex takes its shares of the triangles, then of the edges, around it in index order: the order a
+// loop over the elements gives, on any number of threads.
 void ClothSolver::addTriangleSolidContacts() {
-    for (int t = 0; t < triangleCount; ++t) {
-        addSpreadSolidContacts(*this, &triangles[3 * t], 3, handler.triangleContacts[t]);
+#pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
+    for (int q = 0; q < vertexCount; ++q) {
+        for (const int t : vertexTriangles[q]) {
+            addSpreadShare(*this, &triangles[3 * t], 3, handler.triangleContacts[t], q);
+        }
     }
 }
 
 void ClothSolver::addEdgeSolidContacts() {
-    for (int e = 0; e < edgeCount; ++e) {
-        addSpreadSolidContacts(*this, &edges[2 * e], 2, handler.edgeContacts[e]);
+#pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
+    for (int q = 0; q < vertexCount; ++q) {
+        for (const int e : vertexEdges[q]) {
+            addSpreadShare(*this, &edges[2 * e], 2, handler.edgeContacts[e], q);
+        }
     }
 }

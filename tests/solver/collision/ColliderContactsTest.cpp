@@ -353,4 +353,49 @@ TEST_F(ContactFixture, ContactsAreTheSameOnAnyNumberOfThreads) {
     EXPECT_GT(serial.size(), 1000u);
 }
 
+// The solid-contact term adds each vertex's contacts, and its shares of the edges and triangles around it,
+// on whichever thread takes the vertex: forces, blocks, friction corrections and contact states come out
+// the same bit for bit on one thread and on eight.
+TEST(ColliderContacts, SolidContactTermIsTheSameOnAnyNumberOfThreads) {
+    ClothSolver cloth;
+    ASSERT_TRUE(prepareCloth(cloth, mergedSheet(60, 60), fallingMaterial(), {.collisions = true}));
+    cloth.parameters.sharpFeatureForce = 1000.0;
+    std::vector<double> sheet = drapedOverSphere(cloth, 0.4);
+    cloth.setColliders({sphereCollider(kDrapeCenter, 0.4, 48, 40)});
+    cloth.handler.setPositions(sheet.data(), sheet.data());
+    cloth.handler.ApplyConstraint();
+    // Springs spread over edges and triangles too, whose vertices other threads may hold.
+    const auto anyContacts = [](const Array<bary>* lists, int count) {
+        return std::any_of(lists, lists + count, [](const Array<bary>& list) { return list.count() > 0; });
+    };
+    ASSERT_TRUE(anyContacts(cloth.handler.edgeContacts.get(), cloth.edgeCount));
+    ASSERT_TRUE(anyContacts(cloth.handler.triangleContacts.get(), cloth.triangleCount));
+    for (std::size_t k = 0; k < cloth.fullSolution.size(); ++k) {
+        cloth.fullSolution[k] = 0.01 * std::sin(static_cast<double>(k));
+    }
+    const auto term = [&cloth](int threads) {
+        const int previous = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        std::ranges::fill(cloth.force, -1.0);
+        std::ranges::fill(cloth.diagonalBlocks, Matrix3{});
+        std::ranges::fill(cloth.inSystem, 0);
+        cloth.CalcSolidContact();
+        omp_set_num_threads(previous);
+        std::vector<double> values = cloth.force;
+        values.insert(values.end(), cloth.contactCorrection.begin(), cloth.contactCorrection.end());
+        values.insert(values.end(), cloth.contactFriction.begin(), cloth.contactFriction.end());
+        values.insert(values.end(), cloth.contactState.begin(), cloth.contactState.end());
+        values.insert(values.end(), cloth.inSystem.begin(), cloth.inSystem.end());
+        for (const Matrix3& block : cloth.diagonalBlocks) {
+            values.insert(values.end(), std::begin(block.m), std::end(block.m));
+        }
+        return values;
+    };
+    const std::vector<double> serial = term(1);
+    EXPECT_EQ(term(8), serial);
+    // The sheet's part over the sphere holds on, with friction where it sits inside the rest distance.
+    EXPECT_GT(std::ranges::count(cloth.contactState, 1), cloth.vertexCount / 3);
+    EXPECT_TRUE(std::ranges::any_of(cloth.contactCorrection, [](double c) { return c != 0.0; }));
+}
+
 } // namespace
