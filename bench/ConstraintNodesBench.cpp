@@ -172,4 +172,28 @@ void attachConstraintBindingToAMovedTarget(benchmark::State& state) {
 }
 BENCHMARK(attachConstraintBindingToAMovedTarget)->Arg(71)->Arg(224)->Unit(benchmark::kMillisecond);
 
+// The first binding to a target never seen before: each round's target is a new mesh, made outside the
+// timing, with a vertex moved from the last one's, of which nothing the host derives from its polygons is
+// known yet.
+void attachConstraintBindingToANewTarget(benchmark::State& state) {
+    freshScene();
+    const int n = static_cast<int>(state.range(0));
+    const MObject attach = attachConstraint(n, 1000);
+    MPlug target = plugOf(attach, "inputMesh");
+    MPlug update = plugOf(attach, "update");
+    const MPlug targets = plugOf(attach, "outputPositions");
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const MObject shape = waveGrid(n);
+        MFnMesh(shape).setPoint(0, MPoint(0.0, 0.0, 1e-3 * ++round));
+        state.ResumeTiming();
+        target.setValue(shape);
+        update.setValue(true);
+        benchmark::DoNotOptimize(targets.asMObject());
+    }
+    countBoundPoints(state, n);
+}
+BENCHMARK(attachConstraintBindingToANewTarget)->Arg(71)->Arg(224)->Unit(benchmark::kMillisecond);
+
 } // namespace

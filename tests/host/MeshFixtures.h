@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 // Builds mesh data from points and polygons given as vertex lists.
-inline MObject makeMesh(const std::vector<MPoint>& points, std::initializer_list<std::vector<int>> polygons,
+inline MObject makeMesh(const std::vector<MPoint>& points, const std::vector<std::vector<int>>& polygons,
                         MStatus* status = nullptr) {
     MFnMeshData dataFn;
     MObject data = dataFn.create();

@@ -356,40 +356,42 @@ MPoint nearestByProjection(const MPoint& p, const MPoint& a, const MPoint& b, co
     return best;
 }
 
-// A bumpy grid of n x n quads, with the quads of odd rows split into two triangles.
-MObject bumpyGrid(int n, std::mt19937& random) {
-    std::uniform_real_distribution<double> height(-0.4, 0.4);
+// The points and polygons of a grid of n x n unit quads: the point at (x, y) has height heightAt(), taken
+// point by point, and each quad becomes the polygons that split(a, b, c, d, y) gives of its corners,
+// counter-clockwise from (x, y).
+struct Grid {
     std::vector<MPoint> points;
+    std::vector<std::vector<int>> faces;
+};
+
+template <typename Height, typename Split> Grid gridOf(int n, const Height& heightAt, const Split& split) {
+    Grid grid;
     for (int y = 0; y <= n; ++y) {
         for (int x = 0; x <= n; ++x) {
-            points.emplace_back(x, y, height(random));
+            grid.points.emplace_back(x, y, heightAt());
         }
     }
-    MIntArray counts;
-    MIntArray connects;
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const int a = y * (n + 1) + x;
-            const int b = a + 1;
-            const int c = a + n + 2;
-            const int d = a + n + 1;
-            const std::vector<std::vector<int>> faces =
-                y % 2 == 0 ? std::vector<std::vector<int>>{{a, b, c, d}}
-                           : std::vector<std::vector<int>>{{a, b, c}, {a, c, d}};
-            for (const auto& face : faces) {
-                counts.append(static_cast<int>(face.size()));
-                for (const int corner : face) {
-                    connects.append(corner);
-                }
+            for (const auto& face : split(a, a + 1, a + n + 2, a + n + 1, y)) {
+                grid.faces.push_back(face);
             }
         }
     }
-    MFnMeshData dataFn;
-    const MObject data = dataFn.create();
-    MFnMesh().create(static_cast<int>(points.size()), static_cast<int>(counts.length()),
-                     MPointArray(points.data(), static_cast<unsigned>(points.size())), counts, connects,
-                     data);
-    return data;
+    return grid;
+}
+
+// A bumpy grid of n x n quads, with the quads of odd rows split into two triangles.
+MObject bumpyGrid(int n, std::mt19937& random) {
+    std::uniform_real_distribution<double> height(-0.4, 0.4);
+    const Grid grid = gridOf(
+        n, [&] { return height(random); },
+        [](int a, int b, int c, int d, int y) {
+            return y % 2 == 0 ? std::vector<std::vector<int>>{{a, b, c, d}}
+                              : std::vector<std::vector<int>>{{a, b, c}, {a, c, d}};
+        });
+    return makeMesh(grid.points, grid.faces);
 }
 
 TEST(MeshTest, ClosestPointEqualsBruteForceOnRandomMeshes) {
@@ -461,6 +463,40 @@ TEST(MeshTest, ClosestPointTiesGoToTheLowestPolygonAndWorldSpaceApplies) {
 
     const MObject flat = makeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 1, 2}});
     EXPECT_FALSE(MFnMesh(flat).getClosestPoint(MPoint(), closest)) << "no polygon has triangles";
+}
+
+// Above a flat grid's vertices and edge midpoints every polygon around them is exactly as near: the tree
+// must give the lowest of them, however the polygons are numbered across the grid.
+TEST(MeshTest, ClosestPointAboveAVertexOrEdgeOfAFlatGridGoesToTheLowestPolygonAroundIt) {
+    std::mt19937 random(11);
+    Grid grid = gridOf(
+        9, [] { return 0.0; },
+        [&](int a, int b, int c, int d, int) {
+            return random() % 2 == 0 ? std::vector<std::vector<int>>{{a, b, c}, {a, c, d}}
+                                     : std::vector<std::vector<int>>{{a, b, d}, {b, c, d}};
+        });
+    std::shuffle(grid.faces.begin(), grid.faces.end(), random);
+    const MObject data = makeMesh(grid.points, grid.faces);
+    const MFnMesh mesh(data);
+    const auto expectLowestAround = [&](const MPoint& onGrid, const MIntArray& around, const char* what) {
+        MPoint closest;
+        int polygon = -1;
+        ASSERT_TRUE(
+            mesh.getClosestPoint(onGrid + MVector(0.0, 0.0, 0.5), closest, MSpace::kObject, &polygon));
+        expectNear(closest, onGrid);
+        EXPECT_EQ(polygon, *std::min_element(around.begin(), around.end()))
+            << what << " at " << onGrid.x << ", " << onGrid.y;
+    };
+    for (MItMeshVertex it(data); !it.isDone(); it.next()) {
+        MIntArray around;
+        it.getConnectedFaces(around);
+        expectLowestAround(it.position(), around, "a vertex");
+    }
+    for (MItMeshEdge it(data); !it.isDone(); it.next()) {
+        MIntArray around;
+        it.getConnectedFaces(around);
+        expectLowestAround(it.point(0) + (it.point(1) - it.point(0)) * 0.5, around, "an edge's midpoint");
+    }
 }
 
 TEST(MeshTest, PointsInWorldSpaceGoThroughTheAttachedMatrix) {

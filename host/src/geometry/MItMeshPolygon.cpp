@@ -1,8 +1,11 @@
+// The host's polygon iterator: a mesh's polygons with their corners, edges, normals, triangles and UVs.
 #include <maya/MItMeshPolygon.h>
 
 #include "geometry/IteratorSupport.h"
 #include "geometry/MeshNormals.h"
-#include "geometry/PolygonGeometry.h"
+#include "geometry/MeshTriangles.h"
+
+#include <array>
 
 using wfhost::MeshElement;
 using wfhost::PolyMesh;
@@ -11,9 +14,19 @@ using wfhost::withCurrent;
 
 namespace {
 
-wfhost::PolygonTriangulation triangulationOf(const PolyMesh& mesh, int polygon) {
-    const auto corners = wfhost::polygonPoints(mesh, polygon, mesh.points());
-    return wfhost::triangulatePolygon(corners.data(), static_cast<int>(corners.size()));
+int triangleCount(const PolyMesh& mesh, int polygon) {
+    int count = 0;
+    wfhost::forEachTriangle(mesh, polygon, [&](int, int, int) { ++count; });
+    return count;
+}
+
+// Appends a triangle's mesh vertex ids and their points in `space`.
+void appendTriangle(const wfhost::MeshSource& source, const std::array<int, 3>& corners, MSpace::Space space,
+                    MPointArray& points, MIntArray& vertexList) {
+    for (const int vertex : corners) {
+        vertexList.append(vertex);
+        points.append(source.point(vertex, space));
+    }
 }
 
 bool isDefaultUVSet(const MString* uvSet) {
@@ -121,15 +134,15 @@ bool MItMeshPolygon::onBoundary(MStatus* status) const {
 }
 
 bool MItMeshPolygon::hasValidTriangulation(MStatus* status) const {
-    return valueOfCurrent(*walk_, status, false, [](const PolyMesh& mesh, int polygon) {
-        return triangulationOf(mesh, polygon).valid;
-    });
+    // A polygon without a valid triangulation has no triangles, and one with a valid one has some.
+    return valueOfCurrent(*walk_, status, false,
+                          [](const PolyMesh& mesh, int polygon) { return triangleCount(mesh, polygon) > 0; });
 }
 
 MStatus MItMeshPolygon::numTriangles(int& triangleCount) const {
     triangleCount = 0;
     return withCurrent(*walk_, [&](const PolyMesh& mesh, int polygon) {
-        triangleCount = static_cast<int>(triangulationOf(mesh, polygon).triangles.size());
+        triangleCount = ::triangleCount(mesh, polygon);
         return MStatus(MS::kSuccess);
     });
 }
@@ -137,36 +150,29 @@ MStatus MItMeshPolygon::numTriangles(int& triangleCount) const {
 MStatus MItMeshPolygon::getTriangle(int localTriangle, MPointArray& points, MIntArray& vertexList,
                                     MSpace::Space space) const {
     return withCurrent(*walk_, [&](const PolyMesh& mesh, int polygon) {
-        const auto triangulation = triangulationOf(mesh, polygon);
-        if (localTriangle < 0 || localTriangle >= static_cast<int>(triangulation.triangles.size())) {
-            return MStatus(MS::kInvalidParameter);
-        }
-        points.clear();
-        vertexList.clear();
-        for (const int corner : triangulation.triangles[localTriangle]) {
-            const int vertex = mesh.polygons.row(polygon)[corner];
-            vertexList.append(vertex);
-            points.append(walk_->source().point(vertex, space));
-        }
-        return MStatus(MS::kSuccess);
+        MStatus found = MS::kInvalidParameter;
+        int triangle = 0;
+        wfhost::forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
+            if (triangle++ == localTriangle) {
+                points.clear();
+                vertexList.clear();
+                appendTriangle(walk_->source(), {a, b, c}, space, points, vertexList);
+                found = MS::kSuccess;
+            }
+        });
+        return found;
     });
 }
 
 MStatus MItMeshPolygon::getTriangles(MPointArray& points, MIntArray& vertexList, MSpace::Space space) const {
-    int count = 0;
-    MStatus status = numTriangles(count);
     points.clear();
     vertexList.clear();
-    for (int i = 0; i < count && status; ++i) {
-        MPointArray trianglePoints;
-        MIntArray triangleVertices;
-        status = getTriangle(i, trianglePoints, triangleVertices, space);
-        for (unsigned k = 0; k < 3 && status; ++k) {
-            points.append(trianglePoints[k]);
-            vertexList.append(triangleVertices[k]);
-        }
-    }
-    return status;
+    return withCurrent(*walk_, [&](const PolyMesh& mesh, int polygon) {
+        wfhost::forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
+            appendTriangle(walk_->source(), {a, b, c}, space, points, vertexList);
+        });
+        return MStatus(MS::kSuccess);
+    });
 }
 
 bool MItMeshPolygon::hasUVs(MStatus* status) const {

@@ -68,6 +68,32 @@ std::vector<int> firstSideOfEachEdge(const PolyMesh& mesh) {
     return firstSide;
 }
 
+// The number of edges that numbering would give: each is counted at its lower vertex, once for each other
+// vertex that a side joins it to, and the sides at a vertex all belong to the polygons around it.
+int countEdges(const PolyMesh& mesh) {
+    std::vector<int> countedAt(mesh.numVertices(), -1);
+    int count = 0;
+    for (int vertex = 0; vertex < mesh.numVertices(); ++vertex) {
+        const int* faces = mesh.vertexFaces.row(vertex);
+        for (int f = 0; f < mesh.vertexFaces.rowSize(vertex); ++f) {
+            const int* corners = mesh.polygons.row(faces[f]);
+            const int size = mesh.polygons.rowSize(faces[f]);
+            for (int corner = 0; corner < size; ++corner) {
+                if (corners[corner] != vertex) {
+                    continue;
+                }
+                for (const int other : {corners[(corner + 1) % size], corners[(corner + size - 1) % size]}) {
+                    if (other > vertex && countedAt[other] != vertex) {
+                        countedAt[other] = vertex;
+                        ++count;
+                    }
+                }
+            }
+        }
+    }
+    return count;
+}
+
 EdgeTopology deriveEdges(const PolyMesh& mesh) {
     const std::vector<int> firstSide = firstSideOfEachEdge(mesh);
     std::vector<std::pair<int, int>> edgeFacePairs;
@@ -171,6 +197,11 @@ const EdgeTopology& PolyMesh::edgeTopology() const {
     // Meshes are shared between data objects, and a query may come from any thread.
     std::call_once(edgeTopology_->derived, [this] { edgeTopology_->topology = deriveEdges(*this); });
     return edgeTopology_->topology;
+}
+
+int PolyMesh::numEdges() const {
+    std::call_once(edgeTopology_->counted, [this] { edgeTopology_->count = countEdges(*this); });
+    return edgeTopology_->count;
 }
 
 const TriangleTree& PolyMesh::triangleTree() const {

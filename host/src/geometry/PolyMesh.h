@@ -47,7 +47,9 @@ public:
 
     int numVertices() const { return static_cast<int>(points_.size()); }
     int numPolygons() const { return static_cast<int>(polygons.starts.size()) - 1; }
-    int numEdges() const { return static_cast<int>(edgeTopology().edges.size()); }
+    // Counted on first ask without numbering the edges: a node that only watches the count for changes
+    // never pays for the tables.
+    int numEdges() const;
     int numUVs() const { return static_cast<int>(us.size()); }
 
     // Replaces the UVs; refused when the lists differ in length or drop a UV that a corner uses.
@@ -91,6 +93,8 @@ private:
     struct SharedEdgeTopology {
         std::once_flag derived;
         EdgeTopology topology;
+        std::once_flag counted;
+        int count = 0;
     };
     std::shared_ptr<SharedEdgeTopology> edgeTopology_ = std::make_shared<SharedEdgeTopology>();
     mutable std::shared_ptr<const TriangleTree> tree_;

@@ -1,3 +1,4 @@
+// Polygon geometry that the host's meshes share: Newell normals, triangulation, nearest points on triangles.
 #include "geometry/PolygonGeometry.h"
 
 #include <algorithm>
@@ -120,11 +121,14 @@ bool hasArea(const MPoint* corners, int count) {
 
 PolygonTriangulation triangulatePolygon(const MPoint* corners, int count) {
     PolygonTriangulation result;
-    if (count < 3 || !hasArea(corners, count)) {
+    if (count < 3) {
         return result;
     }
     const double tolerance = toleranceFor(corners, count);
     const MVector normal = newellNormal(corners, count);
+    if (!(normal.length() > tolerance)) {
+        return result; // no area
+    }
     const std::vector<Point2> flat = projectOntoPlane(corners, count, normal);
     if (isConvex(flat, tolerance)) {
         for (int i = 1; i + 1 < count; ++i) {

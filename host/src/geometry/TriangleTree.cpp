@@ -1,3 +1,4 @@
+// The host's closest-point tree over a mesh's triangles and its rule for equally near polygons.
 #include "geometry/TriangleTree.h"
 
 #include "geometry/MeshTriangles.h"
@@ -38,74 +39,79 @@ void NearestSoFar::offer(const MPoint& candidate, double candidateDistance, int 
 double TriangleTree::Box::distanceTo(const MPoint& p) const {
     double sum = 0.0;
     for (unsigned axis = 0; axis < 3; ++axis) {
-        const double outside =
-            std::max({along(low, axis) - along(p, axis), 0.0, along(p, axis) - along(high, axis)});
+        const double outside = std::max({low[axis] - along(p, axis), 0.0, along(p, axis) - high[axis]});
         sum += outside * outside;
     }
     return std::sqrt(sum);
 }
 
+void TriangleTree::Box::expand(const Box& other) {
+    for (unsigned axis = 0; axis < 3; ++axis) {
+        low[axis] = std::min(low[axis], other.low[axis]);
+        high[axis] = std::max(high[axis], other.high[axis]);
+    }
+}
+
 TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
-    triangles_.reserve(static_cast<std::size_t>(mesh.numPolygons()));
+    std::vector<Triangle> triangles;
+    std::vector<Placed> placed;
+    triangles.reserve(static_cast<std::size_t>(mesh.numPolygons()));
+    placed.reserve(static_cast<std::size_t>(mesh.numPolygons()));
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
+            const MPoint& pa = points_[a];
+            const MPoint& pb = points_[b];
+            const MPoint& pc = points_[c];
             // Corners that are not finite numbers would leave the tree without an order.
-            if (isFinite(points_[a]) && isFinite(points_[b]) && isFinite(points_[c])) {
-                const MPoint& pa = points_[a];
-                const MPoint& pb = points_[b];
-                const MPoint& pc = points_[c];
-                const Box box{MPoint(std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}),
-                                     std::min({pa.z, pb.z, pc.z})),
-                              MPoint(std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y}),
-                                     std::max({pa.z, pb.z, pc.z}))};
-                triangles_.push_back(
-                    {{a, b, c}, polygon, box, {pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z}});
+            if (!isFinite(pa) || !isFinite(pb) || !isFinite(pc)) {
+                return;
             }
+            const Box box{
+                {std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::min({pa.z, pb.z, pc.z})},
+                {std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y}), std::max({pa.z, pb.z, pc.z})}};
+            placed.push_back({box,
+                              {pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z},
+                              static_cast<int>(triangles.size())});
+            triangles.push_back({{a, b, c}, polygon});
         });
     }
-    order_.resize(triangles_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        order_[i] = static_cast<int>(i);
+    if (placed.empty()) {
+        return;
     }
-    if (!triangles_.empty()) {
-        // Median splits leave between kLeafSize / 2 and kLeafSize triangles in a leaf.
-        nodes_.reserve(4 * triangles_.size() / kLeafSize + 2);
-        build(0, static_cast<int>(triangles_.size()));
-        tolerance_ = 1e-12 * nodes_.front().box.high.distanceTo(nodes_.front().box.low);
+    // Median splits leave between kLeafSize / 2 and kLeafSize triangles in a leaf.
+    nodes_.reserve(4 * placed.size() / kLeafSize + 2);
+    build(placed, 0, static_cast<int>(placed.size()));
+    triangles_.reserve(placed.size());
+    for (const Placed& triangle : placed) {
+        triangles_.push_back(triangles[triangle.triangle]);
     }
+    const Box& all = nodes_.front().box;
+    tolerance_ =
+        1e-12 *
+        MPoint(all.high[0], all.high[1], all.high[2]).distanceTo(MPoint(all.low[0], all.low[1], all.low[2]));
 }
 
-TriangleTree::Box TriangleTree::boxOf(int first, int count) const {
-    Box box = triangles_[order_[first]].box;
+int TriangleTree::build(std::vector<Placed>& placed, int first, int count) {
+    Box box = placed[first].box;
     for (int i = first + 1; i < first + count; ++i) {
-        const Box& next = triangles_[order_[i]].box;
-        box.low = MPoint(std::min(box.low.x, next.low.x), std::min(box.low.y, next.low.y),
-                         std::min(box.low.z, next.low.z));
-        box.high = MPoint(std::max(box.high.x, next.high.x), std::max(box.high.y, next.high.y),
-                          std::max(box.high.z, next.high.z));
+        box.expand(placed[i].box);
     }
-    return box;
-}
-
-int TriangleTree::build(int first, int count) {
     const int index = static_cast<int>(nodes_.size());
-    nodes_.push_back({boxOf(first, count), first, count, {-1, -1}});
+    nodes_.push_back({box, first, count, {-1, -1}});
     if (count <= kLeafSize) {
         return index;
     }
     // Split at the median of the triangles' centres along the box's longest side.
-    const Box& box = nodes_[index].box;
-    const MVector extent = box.high - box.low;
-    const unsigned axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-    const auto centre = [&](int triangle) { return triangles_[triangle].centre[axis]; };
-    const auto begin = order_.begin() + first;
-    std::nth_element(begin, begin + count / 2, begin + count, [&](int a, int b) {
-        const double ca = centre(a);
-        const double cb = centre(b);
-        return ca < cb || (ca == cb && a < b);
+    const Triple extent{box.high[0] - box.low[0], box.high[1] - box.low[1], box.high[2] - box.low[2]};
+    const unsigned axis =
+        extent[0] >= extent[1] && extent[0] >= extent[2] ? 0 : (extent[1] >= extent[2] ? 1 : 2);
+    const auto begin = placed.begin() + first;
+    std::nth_element(begin, begin + count / 2, begin + count, [axis](const Placed& a, const Placed& b) {
+        return a.centre[axis] < b.centre[axis] ||
+               (a.centre[axis] == b.centre[axis] && a.triangle < b.triangle);
     });
-    const int left = build(first, count / 2);
-    const int right = build(first + count / 2, count - count / 2);
+    const int left = build(placed, first, count / 2);
+    const int right = build(placed, first + count / 2, count - count / 2);
     nodes_[index].children[0] = left;
     nodes_[index].children[1] = right;
     return index;
@@ -125,7 +131,7 @@ bool TriangleTree::nearest(const MPoint& target, MPoint& closest, int& polygon) 
         }
         if (node.children[0] < 0) {
             for (int i = node.first; i < node.first + node.count; ++i) {
-                const Triangle& triangle = triangles_[order_[i]];
+                const Triangle& triangle = triangles_[i];
                 const MPoint candidate =
                     closestPointOnTriangle(target, points_[triangle.corners[0]], points_[triangle.corners[1]],
                                            points_[triangle.corners[2]]);

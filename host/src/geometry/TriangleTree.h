@@ -34,31 +34,36 @@ public:
     bool nearest(const MPoint& target, MPoint& closest, int& polygon) const;
 
 private:
+    using Triple = std::array<double, 3>;
     struct Box {
-        MPoint low;
-        MPoint high;
+        Triple low;
+        Triple high;
         double distanceTo(const MPoint& p) const;
+        void expand(const Box& other);
     };
     struct Triangle {
         std::array<int, 3> corners;
         int polygon;
-        // Found once, so that each level of the build reads three numbers per triangle, not nine.
+    };
+    // What the build orders: a triangle's box and the sum of its corners (three times its centroid), found
+    // once and moved with the triangle's number, so that each level of the build reads them in a row.
+    struct Placed {
         Box box;
-        std::array<double, 3> centre; // three times the centroid
+        Triple centre;
+        int triangle;
     };
     struct TreeNode {
         Box box;
-        int first = 0; // the node's triangles in `order_`, for a leaf
+        int first = 0; // the node's triangles in `triangles_`, for a leaf
         int count = 0;
         int children[2] = {-1, -1};
     };
 
-    int build(int first, int count);
-    Box boxOf(int first, int count) const;
+    int build(std::vector<Placed>& placed, int first, int count);
 
     std::vector<MPoint> points_;
+    // In the tree's order, so that a leaf's triangles lie side by side.
     std::vector<Triangle> triangles_;
-    std::vector<int> order_;
     std::vector<TreeNode> nodes_;
     double tolerance_ = 0.0;
 };
