@@ -1,21 +1,11 @@
 // One implicit time step: contact state, self-collision detection, assembly, reduction, solve,
 // integration, collision correction and buffer rotation, with an interrupt poll after every stage.
 #include <algorithm>
-#include <chrono>
 
 #include "solver/ClothSolver.h"
 #include "solver/CorrectionPasses.h"
 #include "solver/ParallelLoops.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
-} // namespace
+#include "solver/Stopwatch.h"
 
 void ClothSolver::setBufferRoles() {
     previousBuffer = bufferIndex % 3;
@@ -138,7 +128,7 @@ int ClothSolver::Advance(StepStats& stats) {
         interrupt = &defaultInterrupt;
     }
     interrupt->beginComputation();
-    const Clock::time_point t0 = Clock::now();
+    const Stopwatch stepClock;
     setBufferRoles();
     std::copy(bendRestAngles.begin(), bendRestAngles.end(), plasticRestAnglesAtStepStart.begin());
     std::copy_n(fullSolution.data(), fullSolution.size(), solutionAtStepStart.begin());
@@ -152,7 +142,7 @@ int ClothSolver::Advance(StepStats& stats) {
         }
     }
 
-    const Clock::time_point t1 = Clock::now();
+    const double detectionStart = stepClock.seconds();
     if (parameters.selfCollision) {
         detector.selfRecovery = parameters.selfRecovery;
         detector.updateBoxes(positionBuffers[currentBuffer].data());
@@ -168,7 +158,7 @@ int ClothSolver::Advance(StepStats& stats) {
             return 0;
         }
     }
-    const Clock::time_point t3 = Clock::now();
+    const double detectionEnd = stepClock.seconds();
 
     std::fill_n(fullRhs.data(), fullRhs.size(), 0.0);
     EvalA();
@@ -183,7 +173,7 @@ int ClothSolver::Advance(StepStats& stats) {
         return 0;
     }
     integrate();
-    const Clock::time_point t4 = Clock::now();
+    const double correctionStart = stepClock.seconds();
 
     if (collisions) {
         handler.sharpFeature = parameters.sharpFeature;
@@ -201,17 +191,17 @@ int ClothSolver::Advance(StepStats& stats) {
     } else if (collisions) {
         handler.resetContacts();
     }
-    const Clock::time_point t6 = Clock::now();
+    const double correctionEnd = stepClock.seconds();
     // Only the collision stages move the next positions after integration; without them its velocities
     // stand as they are.
     if (collisions) {
         updateVelocities();
     }
-    const Clock::time_point t7 = Clock::now();
+    const double stepEnd = stepClock.seconds();
 
     stats.cgIterations = iterations;
-    stats.solveSeconds = secondsBetween(t0, t1) + secondsBetween(t3, t4) + secondsBetween(t6, t7);
-    stats.collisionSeconds = secondsBetween(t1, t3) + secondsBetween(t4, t6);
+    stats.solveSeconds = detectionStart + (correctionStart - detectionEnd) + (stepEnd - correctionEnd);
+    stats.collisionSeconds = (detectionEnd - detectionStart) + (correctionEnd - correctionStart);
     stats.totalSeconds = stats.solveSeconds + stats.collisionSeconds;
 
     bufferIndex = (bufferIndex + 1) % 3;

@@ -3,8 +3,8 @@
 #include "nodes/solver/wfSolver.h"
 
 #include "nodes/solver/ClothWalk.h"
-#include "nodes/solver/FrameTimer.h"
 #include "nodes/solver/InputKinds.h"
+#include "solver/Stopwatch.h"
 
 #include <maya/MGlobal.h>
 
@@ -53,7 +53,7 @@ bool wfSolver::simulateOneFrame() {
     StepStats stats;
     StateSequence states;
     subframeStates.clear();
-    const FrameTimer timer;
+    const Stopwatch timer;
     bool interrupted = false;
     if (frameSamples <= 1) {
         interrupted = simulateSingleSample(stats, states);

@@ -2,8 +2,8 @@
 // simulated locally held at what they stored.
 #include "nodes/solver/wfSolver.h"
 
-#include "nodes/solver/FrameTimer.h"
 #include "nodes/solver/InputKinds.h"
+#include "solver/Stopwatch.h"
 
 #include <maya/MDataBlock.h>
 
@@ -23,7 +23,7 @@ void wfSolver::stepLocally(MDataBlock& block) {
         }
     }
     gatherStaleKinds(*this, frameIndex, MDGContext::fsNormal);
-    const FrameTimer timer;
+    const Stopwatch timer;
     stepLocalSimulation(stats);
     const double wall = timer.seconds();
     accumulatedTime += wall;

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-// Seconds on the monotonic clock since the timer was made: a frame's time never goes negative, also across
+// Seconds on the monotonic clock since the stopwatch was made: a time never goes negative, also across
 // midnight or a change of the system clock.
-class FrameTimer {
+class Stopwatch {
 public:
     double seconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
