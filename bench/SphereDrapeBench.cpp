@@ -4,7 +4,8 @@
 // collision on and self-collision off or on, driven through the facade. Frame 1 is stepped untimed, frames 2
 // to 50 are timed, as the peer's script times them. Counters: the correction passes per step, the share of
 // the frame spent in the collision stages, and the lowest height of the cloth above the sphere's centre at
-// frames 10, 20, 30, 40 and 50.
+// frames 10, 20, 30, 40 and 50. The program links no CGAL, so callgrind can count one configuration's
+// instructions (--benchmark_filter); bench/sphere_drape asks for three repetitions of each.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -82,7 +83,5 @@ BENCHMARK(BM_SphereDrape)
     ->ArgsProduct({{50, 100}, {0, 1}, {1, 2, 4, 8}})
     ->ArgNames({"side", "self", "threads"})
     ->Iterations(kFrames - 1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

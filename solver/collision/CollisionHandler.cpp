@@ -58,7 +58,6 @@ void CollisionHandler::allocateWorkArrays() {
     edgeRaise.assign(E, 0.0);
     triangleImpulses = freshLists<TriangleImpulseRecord>(triangleCount);
     edgeImpulses = freshLists<EdgeImpulseRecord>(edgeCount);
-    testedLists = freshLists<IntList>(std::max({triangleCount, edgeCount, vertexCount}));
     adjacencyLists = freshLists<IntList>(vertexCount);
     zones.reserve(vertexCount);
     previousZones.reserve(vertexCount);

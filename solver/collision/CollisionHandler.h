@@ -137,8 +137,6 @@ public:
     std::vector<int> solidCounts;
     std::vector<std::uint8_t> involved;
     double meanEdgeLength = 0.0;
-    // Per element of the loop that runs, the partners already examined.
-    std::unique_ptr<IntList[]> testedLists;
     std::unique_ptr<IntList[]> adjacencyLists;
     // The zones of the last and the previous fail-safe iteration.
     ImpactZoneList zones;
@@ -171,14 +169,16 @@ private:
     void edgeColliderEdgePhase();
     void gatherSelfCorrections();
     void moveVertices(bool withSelf);
-    void emptyTestedLists(int count);
-    // The cell routines: the candidates of one bucket against one cloth element; the self routines return
-    // their hits.
-    int selfVertexTriangleInCell(int bucket, int t);
-    int selfEdgeEdgeInCell(int bucket, int e);
-    void colliderVertexTriangleInCell(int bucket, int t);
-    int vertexColliderTrianglesInCell(int bucket, int v);
-    void edgeColliderEdgesInCell(int bucket, int e);
+    // Makes room in the pass stamps for partners [0, count) on every thread.
+    void reservePassStamps(int count);
+    // The cell routines: the candidates of one bucket against one cloth element, each partner tested once
+    // however many cells it shares with the element (`met` holds those met in its earlier buckets); the self
+    // routines return their hits.
+    int selfVertexTriangleInCell(int bucket, int t, VisitStamps::Visitor& met);
+    int selfEdgeEdgeInCell(int bucket, int e, VisitStamps::Visitor& met);
+    void colliderVertexTriangleInCell(int bucket, int t, VisitStamps::Visitor& met);
+    int vertexColliderTrianglesInCell(int bucket, int v, VisitStamps::Visitor& met);
+    void edgeColliderEdgesInCell(int bucket, int e, VisitStamps::Visitor& met);
     // Fail-safe mode: links the four vertices of a hit and marks them involved.
     void recordZoneHit(const int (&vertices)[4]);
     // A cloth point or a collider point moving over the step.
@@ -241,8 +241,10 @@ private:
     BoxForm gridForm = BoxForm::Inflated;
     // Fills the step's bucket tables from all threads, each bucket in element order.
     OrderedBucketFill bucketFill;
-    // Per thread, the collider elements the cloth element in hand has met in the contact loops.
+    // Per thread, the collider elements the cloth element in hand has met in the contact loops, and the
+    // partners it has met in the continuous loops.
     VisitStamps contactStamps;
+    VisitStamps passStamps;
     // Work storage of the impact zones, kept across the fail-safe iterations: the marks of the vertices
     // already placed in a zone (all 0 between builds), and the start and end positions of one zone.
     std::vector<std::uint8_t> zoneVisited;

@@ -10,16 +10,6 @@
 
 namespace {
 
-// Appends `partner` to an element's tested list unless it is there; false for a partner tested before. A
-// partner the list cannot take is tested all the same.
-bool firstTest(IntList& tested, int partner) {
-    if (tested.holdsFromEnd(partner)) {
-        return false;
-    }
-    tested.append(partner);
-    return true;
-}
-
 // Whether two region ids keep their elements apart: both set and different.
 bool regionsDiffer(int a, int b) {
     return a != 0 && b != 0 && a != b;
@@ -68,19 +58,20 @@ ContinuousContact CollisionHandler::ccdSelfEdgeEdge(int e, int f) const {
     return edgeEdgeContact(first, second, contactDistance);
 }
 
-int CollisionHandler::selfVertexTriangleInCell(int bucket, int t) {
+int CollisionHandler::selfVertexTriangleInCell(int bucket, int t, VisitStamps::Visitor& met) {
     const int* corner = &triangles[3 * t];
     const int* region = solver->collisionRegionMap.data();
     const bool triangleMoved = triangleActive(t);
+    const Aabb& triangleBox = triangleBoxes[t];
     const IntList& candidates = clothVertexBuckets[bucket];
-    IntList& tested = testedLists[t];
     int hits = 0;
     for (int k = 0; k < candidates.count(); ++k) {
         const int v = candidates.at(k);
-        if (!solver->selfCollisionVertexFlags[v] || v == corner[0] || v == corner[1] || v == corner[2] ||
-            // A later pass retests a pair only when one of its sides moved in the pass before.
-            !(triangleMoved || involved[v]) || !solver->selfVertexTriangleEnabled(v, t) ||
-            !firstTest(tested, v) || !vertexBoxes[v].overlaps(triangleBoxes[t]) ||
+        // A later pass retests a pair only when one of its sides moved in the pass before. That test and
+        // the box test turn most candidates of a bucket away, so they come before the lookups.
+        if (v == corner[0] || v == corner[1] || v == corner[2] || !(triangleMoved || involved[v]) ||
+            !vertexBoxes[v].overlaps(triangleBox) || !solver->selfCollisionVertexFlags[v] ||
+            !solver->selfVertexTriangleEnabled(v, t) || !met.firstMeeting(v) ||
             regionsDiffer(region[v], region[corner[0]]) || regionsDiffer(region[v], region[corner[1]]) ||
             regionsDiffer(region[v], region[corner[2]]) ||
             solver->detector.intersectionStateVertexTriangle(v, t) != 0) {
@@ -100,25 +91,26 @@ int CollisionHandler::selfVertexTriangleInCell(int bucket, int t) {
     return hits;
 }
 
-int CollisionHandler::selfEdgeEdgeInCell(int bucket, int e) {
+int CollisionHandler::selfEdgeEdgeInCell(int bucket, int e, VisitStamps::Visitor& met) {
     const int* end = &edges[2 * e];
     const int* region = solver->collisionRegionMap.data();
+    const Aabb& edgeBox = edgeBoxes[e];
     const IntList& candidates = clothEdgeBuckets[bucket];
-    IntList& tested = testedLists[e];
     int hits = 0;
     for (int k = 0; k < candidates.count(); ++k) {
         const int f = candidates.at(k);
         const int* other = &edges[2 * f];
         // Between two edges that both moved the pair is tested once, from the lower edge; an edge that did
-        // not move never visits, so its pairs with moved edges are tested from the moved side.
-        if (f == e || (edgeActive(f) && f < e) || !solver->selfCollisionEdgeFlags[f] || other[0] == end[0] ||
-            other[0] == end[1] || other[1] == end[0] || other[1] == end[1] ||
-            !solver->selfEdgeEdgeEnabled(e, f) || !firstTest(tested, f) ||
-            regionsDiffer(region[end[0]], region[other[0]]) ||
+        // not move never visits, so its pairs with moved edges are tested from the moved side. The box test
+        // turns most other candidates of a bucket away, so it comes before the lookups.
+        if (f == e || (f < e && edgeActive(f)) || !edgeBox.overlaps(edgeBoxes[f]) ||
+            !solver->selfCollisionEdgeFlags[f] || other[0] == end[0] || other[0] == end[1] ||
+            other[1] == end[0] || other[1] == end[1] || !solver->selfEdgeEdgeEnabled(e, f) ||
+            !met.firstMeeting(f) || regionsDiffer(region[end[0]], region[other[0]]) ||
             regionsDiffer(region[end[0]], region[other[1]]) ||
             regionsDiffer(region[end[1]], region[other[0]]) ||
             regionsDiffer(region[end[1]], region[other[1]]) ||
-            solver->detector.intersectionStateEdgeEdge(e, f) != 0 || !edgeBoxes[e].overlaps(edgeBoxes[f])) {
+            solver->detector.intersectionStateEdgeEdge(e, f) != 0) {
             continue;
         }
         const ContinuousContact hit = ccdSelfEdgeEdge(e, f);
@@ -135,7 +127,7 @@ int CollisionHandler::selfEdgeEdgeInCell(int bucket, int e) {
     return hits;
 }
 
-void CollisionHandler::colliderVertexTriangleInCell(int bucket, int t) {
+void CollisionHandler::colliderVertexTriangleInCell(int bucket, int t, VisitStamps::Visitor& met) {
     const ColliderSet& set = *colliders;
     const int* corner = &triangles[3 * t];
     const int* side = &solver->triangleEdges[3 * t];
@@ -144,14 +136,13 @@ void CollisionHandler::colliderVertexTriangleInCell(int bucket, int t) {
     const double cornerMax =
         std::max({vertexPriorityMax[corner[0]], vertexPriorityMax[corner[1]], vertexPriorityMax[corner[2]]});
     const IntList& candidates = colliderVertexBuckets[bucket];
-    IntList& tested = testedLists[t];
     for (int k = 0; k < candidates.count(); ++k) {
         const int c = candidates.at(k);
         const double priority = set.vertexPriority(c);
         if (!solver->solidTriangleVertexEnabled(t, c) || !(priority > edgePriorityMax[side[0]]) ||
             !(priority > edgePriorityMax[side[1]]) || !(priority > edgePriorityMax[side[2]]) ||
             !(r == 0 || region[corner[1]] != r || region[corner[2]] != r || set.vertexInRegion(c, r)) ||
-            !firstTest(tested, c) || !triangleBoxes[t].overlaps(colliderVertexBoxes[c]) ||
+            !met.firstMeeting(c) || !triangleBoxes[t].overlaps(colliderVertexBoxes[c]) ||
             !(priority >= cornerMax)) {
             continue;
         }
@@ -162,17 +153,16 @@ void CollisionHandler::colliderVertexTriangleInCell(int bucket, int t) {
     }
 }
 
-int CollisionHandler::vertexColliderTrianglesInCell(int bucket, int v) {
+int CollisionHandler::vertexColliderTrianglesInCell(int bucket, int v, VisitStamps::Visitor& met) {
     const ColliderSet& set = *colliders;
     const int r = solver->collisionRegionMap[v];
     const IntList& candidates = colliderTriangleBuckets[bucket];
-    IntList& tested = testedLists[v];
     int hits = 0;
     for (int k = 0; k < candidates.count(); ++k) {
         const int c = candidates.at(k);
         if (!solver->solidVertexTriangleEnabled(v, c) || !(set.trianglePriority(c) >= vertexPriorityMax[v]) ||
             !(r == 0 || set.triangleInRegion(c, r)) || !vertexBoxes[v].overlaps(colliderTriangleBoxes[c]) ||
-            !firstTest(tested, c)) {
+            !met.firstMeeting(c)) {
             continue;
         }
         const ContinuousContact hit = ccdVertexColliderTriangle(c, v);
@@ -183,18 +173,17 @@ int CollisionHandler::vertexColliderTrianglesInCell(int bucket, int v) {
     return hits;
 }
 
-void CollisionHandler::edgeColliderEdgesInCell(int bucket, int e) {
+void CollisionHandler::edgeColliderEdgesInCell(int bucket, int e, VisitStamps::Visitor& met) {
     const ColliderSet& set = *colliders;
     const int* end = &edges[2 * e];
     const int r = solver->collisionRegionMap[end[0]];
     const IntList& candidates = colliderEdgeBuckets[bucket];
-    IntList& tested = testedLists[e];
     for (int k = 0; k < candidates.count(); ++k) {
         const int u = candidates.at(k);
         const double priority = set.edgePriority(u);
         if (!solver->solidEdgeEdgeEnabled(e, u) || !(priority > edgePriorityMax[e]) ||
             !(r == 0 || solver->collisionRegionMap[end[1]] != r || set.edgeInRegion(u, r)) ||
-            !firstTest(tested, u) || !edgeBoxes[e].overlaps(colliderEdgeBoxes[u]) ||
+            !met.firstMeeting(u) || !edgeBoxes[e].overlaps(colliderEdgeBoxes[u]) ||
             !(priority >= std::max(vertexPriorityMax[end[0]], vertexPriorityMax[end[1]]))) {
             continue;
         }

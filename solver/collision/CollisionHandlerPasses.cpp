@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+#include <omp.h>
+
 #include "solver/ClothSolver.h"
 #include "solver/ConstraintFilter.h"
 #include "solver/ParallelLoops.h"
@@ -134,10 +136,8 @@ void CollisionHandler::clearCorrections(bool withSelf) {
     std::fill(solidCounts.begin(), solidCounts.end(), 0);
 }
 
-void CollisionHandler::emptyTestedLists(int count) {
-    for (int k = 0; k < count; ++k) {
-        testedLists[k].reset();
-    }
+void CollisionHandler::reservePassStamps(int count) {
+    passStamps.reserve(count, omp_get_max_threads());
 }
 
 void CollisionHandler::markInvolvedBuckets() {
@@ -163,7 +163,7 @@ bool CollisionHandler::triangleVisits(int t) const {
 }
 
 int CollisionHandler::selfVertexTrianglePhase() {
-    emptyTestedLists(triangleCount);
+    reservePassStamps(vertexCount);
     markInvolvedBuckets();
     int hits = 0;
 #pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && triangleCount >= kMinParallelCount)
@@ -172,13 +172,14 @@ int CollisionHandler::selfVertexTrianglePhase() {
             !triangleVisits(t)) {
             continue;
         }
-        grid.forEachBucket(triangleCells[t], [&](int b) { hits += selfVertexTriangleInCell(b, t); });
+        VisitStamps::Visitor met = passStamps.start(omp_get_thread_num());
+        grid.forEachBucket(triangleCells[t], [&](int b) { hits += selfVertexTriangleInCell(b, t, met); });
     }
     return hits;
 }
 
 int CollisionHandler::vertexColliderTrianglePhase(int chunk) {
-    emptyTestedLists(vertexCount);
+    reservePassStamps(colliders->triangleCount);
     int hits = 0;
 #pragma omp parallel for schedule(dynamic, chunk) reduction(+ : hits) if (vertexCount >= kMinParallelCount)
     for (int v = 0; v < vertexCount; ++v) {
@@ -186,28 +187,31 @@ int CollisionHandler::vertexColliderTrianglePhase(int chunk) {
             !vertexBoxes[v].overlaps(clothBounds)) {
             continue;
         }
-        grid.forEachBucket(vertexCells[v], [&](int b) { hits += vertexColliderTrianglesInCell(b, v); });
+        VisitStamps::Visitor met = passStamps.start(omp_get_thread_num());
+        grid.forEachBucket(vertexCells[v], [&](int b) { hits += vertexColliderTrianglesInCell(b, v, met); });
     }
     return hits;
 }
 
 void CollisionHandler::colliderVertexTrianglePhase() {
-    emptyTestedLists(triangleCount);
+    reservePassStamps(colliders->vertexCount);
     for (int t = 0; t < triangleCount; ++t) {
         if (solver->solidCollisionTriangleFlags[t] && triangleActive(t) &&
             triangleBoxes[t].overlaps(clothBounds)) {
-            grid.forEachBucket(triangleCells[t], [&](int b) { colliderVertexTriangleInCell(b, t); });
+            VisitStamps::Visitor met = passStamps.start(0);
+            grid.forEachBucket(triangleCells[t], [&](int b) { colliderVertexTriangleInCell(b, t, met); });
         }
     }
 }
 
 int CollisionHandler::selfEdgeEdgePhase() {
-    emptyTestedLists(edgeCount);
+    reservePassStamps(edgeCount);
     int hits = 0;
 #pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && edgeCount >= kMinParallelCount)
     for (int e = 0; e < edgeCount; ++e) {
         if (solver->selfCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
-            grid.forEachBucket(edgeCells[e], [&](int b) { hits += selfEdgeEdgeInCell(b, e); });
+            VisitStamps::Visitor met = passStamps.start(omp_get_thread_num());
+            grid.forEachBucket(edgeCells[e], [&](int b) { hits += selfEdgeEdgeInCell(b, e, met); });
         }
     }
     return hits;
@@ -218,10 +222,11 @@ void CollisionHandler::edgeColliderEdgePhase() {
         boxColliderEdges(BoxForm::Swept);
         hashColliderEdges();
     }
-    emptyTestedLists(edgeCount);
+    reservePassStamps(colliders->edgeCount);
     for (int e = 0; e < edgeCount; ++e) {
         if (solver->solidCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
-            grid.forEachBucket(edgeCells[e], [&](int b) { edgeColliderEdgesInCell(b, e); });
+            VisitStamps::Visitor met = passStamps.start(0);
+            grid.forEachBucket(edgeCells[e], [&](int b) { edgeColliderEdgesInCell(b, e, met); });
         }
     }
 }

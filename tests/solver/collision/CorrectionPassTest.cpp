@@ -58,6 +58,22 @@ TEST_F(PassFixture, AVertexThroughATriangleMiddleSplitsTheCorrectionThreeToOne) 
     EXPECT_EQ(solver.handler.ApplyImpulse(1), 0);
 }
 
+TEST_F(PassFixture, APairThatSharesManyBucketsIsTestedOnce) {
+    // With few buckets every cell of the two triangles falls into the same ones, so each pair meets its
+    // partner again and again; it must still be tested, and corrected, once, to the same bits.
+    end[11] = -0.1;
+    const std::vector<double> crossing = end;
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 1);
+    const std::vector<double> corrected = end;
+    for (const int buckets : {1, 2, 3, 7}) {
+        end = crossing;
+        solver.handler.setHashSize(buckets);
+        EXPECT_EQ(solver.handler.ApplyImpulse(0), 1) << buckets << " buckets";
+        EXPECT_EQ(end, corrected) << buckets << " buckets";
+        EXPECT_EQ(solver.handler.ApplyImpulse(1), 0) << buckets << " buckets";
+    }
+}
+
 TEST_F(PassFixture, HeldVerticesKeepTheirEndsAndLineVerticesMoveAlongTheirLine) {
     solver.constraintFlag[0] = 1;
     solver.constraintFlag[1] = 2;

@@ -126,13 +126,27 @@ TEST(UniformGrid, ARangeLongerThanTheGridVisitsEachColumnOnce) {
 }
 
 TEST(UniformGrid, AWalkVisitsTheBucketOfEachCellOfItsRangeInOrder) {
-    // Grids with fewer buckets than cells and with more, ranges inside, wrapping, below 0 and longer than
-    // the grid: the walk gives bucketOf of each cell, i outermost, each wrapped column once.
+    // Grids with fewer buckets than cells and with more, up to the largest grid, ranges inside, wrapping,
+    // below 0 and longer than the grid: the walk gives bucketOf of each cell, i outermost, each wrapped
+    // column once.
+    struct Case {
+        double side;
+        int hashSize;
+        int lowest; // of the range's first cells
+    };
+    const int corner = UniformGrid::kMaxCellsPerAxis - 8;
+    const Case cases[] = {{5.0, 1, -6},
+                          {5.0, 7, -6},
+                          {5.0, 29, -6},
+                          {5.0, 1000, -6},
+                          {UniformGrid::kMaxCellsPerAxis, 3000000, corner},
+                          {UniformGrid::kMaxCellsPerAxis, 2147483647, corner}};
     std::mt19937 random(5);
-    std::uniform_int_distribution<int> coordinate(-6, 14);
     std::uniform_int_distribution<int> length(0, 9);
-    for (const int hashSize : {7, 29, 1000}) {
-        const UniformGrid grid = sized(box(0, 0, 0, 5, 3, 2), 1.0, 1.0, 1.0, hashSize);
+    for (const Case& c : cases) {
+        const UniformGrid grid =
+            sized(box(0, 0, 0, c.side, 0.6 * c.side, 0.4 * c.side), 1.0, 1.0, 1.0, c.hashSize);
+        std::uniform_int_distribution<int> coordinate(c.lowest, c.lowest + 20);
         for (int trial = 0; trial < 300; ++trial) {
             CellRange range;
             for (int a = 0; a < 3; ++a) {
@@ -148,7 +162,7 @@ TEST(UniformGrid, AWalkVisitsTheBucketOfEachCellOfItsRangeInOrder) {
                     }
                 }
             }
-            ASSERT_EQ(visits(grid, range), expected) << "hash " << hashSize << ", trial " << trial;
+            ASSERT_EQ(visits(grid, range), expected) << "hash " << c.hashSize << ", trial " << trial;
         }
     }
 }
