@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <omp.h>
+
 #include "solver/collision/ColliderSet.h"
 
 namespace {
@@ -84,6 +86,10 @@ void CollisionHandler::setColliders(const ColliderSet& set) {
     colliderTriangleBoxes = clearedBoxes(set.triangleCount);
     colliderEdgeBoxes = clearedBoxes(set.edgeCount);
     colliderVertexBoxes = clearedBoxes(set.vertexCount);
+}
+
+void CollisionHandler::reserveVisitStamps(int count) {
+    visitStamps.reserve(count, omp_get_max_threads());
 }
 
 void CollisionHandler::resetContacts() {

@@ -169,8 +169,8 @@ private:
     void edgeColliderEdgePhase();
     void gatherSelfCorrections();
     void moveVertices(bool withSelf);
-    // Makes room in the pass stamps for partners [0, count) on every thread.
-    void reservePassStamps(int count);
+    // Makes room in the visit stamps for elements [0, count) on every thread.
+    void reserveVisitStamps(int count);
     // The cell routines: the candidates of one bucket against one cloth element, each partner tested once
     // however many cells it shares with the element (`met` holds those met in its earlier buckets); the self
     // routines return their hits.
@@ -241,10 +241,9 @@ private:
     BoxForm gridForm = BoxForm::Inflated;
     // Fills the step's bucket tables from all threads, each bucket in element order.
     OrderedBucketFill bucketFill;
-    // Per thread, the collider elements the cloth element in hand has met in the contact loops, and the
-    // partners it has met in the continuous loops.
-    VisitStamps contactStamps;
-    VisitStamps passStamps;
+    // Per thread, the collider elements the cloth element in hand has met in the contact loops, or the
+    // partners it has met in the continuous loops: the two never run at once, so one table serves both.
+    VisitStamps visitStamps;
     // Work storage of the impact zones, kept across the fail-safe iterations: the marks of the vertices
     // already placed in a zone (all 0 between builds), and the start and end positions of one zone.
     std::vector<std::uint8_t> zoneVisited;

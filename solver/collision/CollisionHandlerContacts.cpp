@@ -72,8 +72,7 @@ void CollisionHandler::ApplyConstraint() {
     if (hashSize <= 0 || clothBounds.isDegenerate() || !collidersOverlapCloth()) {
         return;
     }
-    contactStamps.reserve(colliders->triangleCount + colliders->edgeCount + colliders->vertexCount,
-                          omp_get_max_threads());
+    reserveVisitStamps(colliders->triangleCount + colliders->edgeCount + colliders->vertexCount);
     boxVertices(BoxForm::Inflated);
     boxColliderVertices(BoxForm::Inflated);
     sizeGrid();
@@ -102,7 +101,7 @@ void CollisionHandler::findVertexContacts() {
         }
         // One visitor over all of the vertex's cells: an element that shares several cells with it gives
         // one contact, not one per cell.
-        VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
+        VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
         grid.forEachBucket(vertexCells[v], [&](int b) {
             if (colliderTriangleBuckets[b].count() > 0) {
                 contactVertexColliderTriangle(b, v, met);
@@ -226,7 +225,7 @@ void CollisionHandler::findEdgeCrossings() {
         const Vector3 a = Vector3::at(endPositions, end[0]);
         const Vector3 d = Vector3::at(endPositions, end[1]) - a;
         const Aabb box = edgeBoxes[e];
-        VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
+        VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
         grid.forEachBucket(edgeCells[e], [&](int b) {
             const IntList& candidates = colliderTriangleBuckets[b];
             for (int k = 0; k < candidates.count(); ++k) {
@@ -267,7 +266,7 @@ void CollisionHandler::findTriangleContacts() {
         if (!solver->solidCollisionTriangleFlags[t] || !triangleBoxes[t].overlaps(clothBounds)) {
             continue;
         }
-        VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
+        VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
         grid.forEachBucket(triangleCells[t], [&](int b) {
             if (colliderVertexBuckets[b].count() > 0) {
                 contactTriangleColliderVertex(b, t, met);
@@ -328,7 +327,7 @@ void CollisionHandler::findEdgeContacts() {
         if (!solver->solidCollisionEdgeFlags[e] || !edgeBoxes[e].overlaps(clothBounds)) {
             continue;
         }
-        VisitStamps::Visitor met = contactStamps.start(omp_get_thread_num());
+        VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
         grid.forEachBucket(edgeCells[e], [&](int b) {
             if (colliderEdgeBuckets[b].count() > 0) {
                 contactEdgeColliderEdge(b, e, met);

@@ -136,10 +136,6 @@ void CollisionHandler::clearCorrections(bool withSelf) {
     std::fill(solidCounts.begin(), solidCounts.end(), 0);
 }
 
-void CollisionHandler::reservePassStamps(int count) {
-    passStamps.reserve(count, omp_get_max_threads());
-}
-
 void CollisionHandler::markInvolvedBuckets() {
     involvedBuckets.assign(static_cast<std::size_t>(hashSize), 0);
     if (passIndex == 0) {
@@ -163,7 +159,7 @@ bool CollisionHandler::triangleVisits(int t) const {
 }
 
 int CollisionHandler::selfVertexTrianglePhase() {
-    reservePassStamps(vertexCount);
+    reserveVisitStamps(vertexCount);
     markInvolvedBuckets();
     int hits = 0;
 #pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && triangleCount >= kMinParallelCount)
@@ -172,14 +168,14 @@ int CollisionHandler::selfVertexTrianglePhase() {
             !triangleVisits(t)) {
             continue;
         }
-        VisitStamps::Visitor met = passStamps.start(omp_get_thread_num());
+        VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
         grid.forEachBucket(triangleCells[t], [&](int b) { hits += selfVertexTriangleInCell(b, t, met); });
     }
     return hits;
 }
 
 int CollisionHandler::vertexColliderTrianglePhase(int chunk) {
-    reservePassStamps(colliders->triangleCount);
+    reserveVisitStamps(colliders->triangleCount);
     int hits = 0;
 #pragma omp parallel for schedule(dynamic, chunk) reduction(+ : hits) if (vertexCount >= kMinParallelCount)
     for (int v = 0; v < vertexCount; ++v) {
@@ -187,30 +183,30 @@ int CollisionHandler::vertexColliderTrianglePhase(int chunk) {
             !vertexBoxes[v].overlaps(clothBounds)) {
             continue;
         }
-        VisitStamps::Visitor met = passStamps.start(omp_get_thread_num());
+        VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
         grid.forEachBucket(vertexCells[v], [&](int b) { hits += vertexColliderTrianglesInCell(b, v, met); });
     }
     return hits;
 }
 
 void CollisionHandler::colliderVertexTrianglePhase() {
-    reservePassStamps(colliders->vertexCount);
+    reserveVisitStamps(colliders->vertexCount);
     for (int t = 0; t < triangleCount; ++t) {
         if (solver->solidCollisionTriangleFlags[t] && triangleActive(t) &&
             triangleBoxes[t].overlaps(clothBounds)) {
-            VisitStamps::Visitor met = passStamps.start(0);
+            VisitStamps::Visitor met = visitStamps.start(0);
             grid.forEachBucket(triangleCells[t], [&](int b) { colliderVertexTriangleInCell(b, t, met); });
         }
     }
 }
 
 int CollisionHandler::selfEdgeEdgePhase() {
-    reservePassStamps(edgeCount);
+    reserveVisitStamps(edgeCount);
     int hits = 0;
 #pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && edgeCount >= kMinParallelCount)
     for (int e = 0; e < edgeCount; ++e) {
         if (solver->selfCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
-            VisitStamps::Visitor met = passStamps.start(omp_get_thread_num());
+            VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
             grid.forEachBucket(edgeCells[e], [&](int b) { hits += selfEdgeEdgeInCell(b, e, met); });
         }
     }
@@ -222,10 +218,10 @@ void CollisionHandler::edgeColliderEdgePhase() {
         boxColliderEdges(BoxForm::Swept);
         hashColliderEdges();
     }
-    reservePassStamps(colliders->edgeCount);
+    reserveVisitStamps(colliders->edgeCount);
     for (int e = 0; e < edgeCount; ++e) {
         if (solver->solidCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
-            VisitStamps::Visitor met = passStamps.start(0);
+            VisitStamps::Visitor met = visitStamps.start(0);
             grid.forEachBucket(edgeCells[e], [&](int b) { edgeColliderEdgesInCell(b, e, met); });
         }
     }
