@@ -98,9 +98,10 @@ public:
     // Fill the buckets on every thread, each bucket in element order.
     OrderedBucketFill vertexBucketFill;
     OrderedBucketFill edgeBucketFill;
-    // The partners each thread's current triangle or edge has already met in the proximity test, kept from
-    // step to step.
-    VisitStamps testedPartners;
+    // Per thread, the partners the current triangle or edge has already met in the proximity test, or the
+    // edges the current walk has met in the intersection analysis: the two stages run one after the
+    // other, so one table, kept from step to step, serves both.
+    VisitStamps visitStamps;
     // Entry 0: vertices on at least one edge; entry k >= 1: vertices of connected piece k.
     Array<int> pieceSizes;
 
@@ -112,8 +113,6 @@ public:
     // index order; `intersectionsOfTriangle`[t] is the first of triangle t's, [T] the count.
     Array<intersection> intersections;
     std::vector<int> intersectionsOfTriangle;
-    // The edges each thread's current walk has already met, kept from step to step.
-    VisitStamps testedIntersectionEdges;
     // The entries of every path of the step, path after path, with one side per entry (1 first side, 0
     // second).
     Array<intersection> pathEntries;

@@ -234,7 +234,7 @@ void SelfCollisionDetector::gathering_intersections() {
     // steps, and regrowing the lists every step would cost an allocation per list.
     intersections.truncate(0);
     if (gridReady && edgeBuckets) {
-        testedIntersectionEdges.reserve(edgeCount, omp_get_max_threads());
+        visitStamps.reserve(edgeCount, omp_get_max_threads());
         const CrossingSearch search{grid,
                                     edgeBuckets.get(),
                                     edgeBoxes.data(),
@@ -249,7 +249,7 @@ void SelfCollisionDetector::gathering_intersections() {
         // Each iteration writes only its own triangles' staging lists and counts, and its thread's marks.
 #pragma omp parallel for schedule(dynamic, kPairsPerChunk) if (triangleCount >= kMinParallelCount)
         for (int pair = 0; pair < pairCount; ++pair) {
-            search.searchPair(2 * pair, std::min(2 * pair + 2, triangleCount), testedIntersectionEdges,
+            search.searchPair(2 * pair, std::min(2 * pair + 2, triangleCount), visitStamps,
                               omp_get_thread_num());
         }
     } else {

@@ -54,18 +54,18 @@ void SelfCollisionDetector::proximity_test() {
         return;
     }
     // One table serves both passes: marks left by the vertex pass are all below the edge pass's.
-    testedPartners.reserve(std::max(vertexCount, edgeCount), omp_get_max_threads());
+    visitStamps.reserve(std::max(vertexCount, edgeCount), omp_get_max_threads());
     // Each iteration writes only its own element's pair list and its thread's marks.
 #pragma omp parallel for schedule(dynamic, kPairChunk) if (triangleCount >= kMinParallelCount)
     for (int t = 0; t < triangleCount; ++t) {
         if (triangleTakesPart(t) && triangleBoxes[t].overlaps(grid.bounds)) {
-            vertexTriangleProximityInCells(t, testedPartners.start(omp_get_thread_num()));
+            vertexTriangleProximityInCells(t, visitStamps.start(omp_get_thread_num()));
         }
     }
 #pragma omp parallel for schedule(dynamic, kPairChunk) if (edgeCount >= kMinParallelCount)
     for (int e = 0; e < edgeCount; ++e) {
         if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
-            edgeEdgeProximityInCells(e, testedPartners.start(omp_get_thread_num()));
+            edgeEdgeProximityInCells(e, visitStamps.start(omp_get_thread_num()));
         }
     }
 }
