@@ -64,11 +64,14 @@ public:
         }
     }
 
-    // Empties the list and gives back memory beyond the initial block, so that a vertex that once had
-    // many contacts does not keep them for the rest of the simulation.
+    // Empties the list. Memory beyond the initial block is given back when the round that ends used less
+    // than a quarter of it, so that a vertex that once had many contacts does not keep them for the rest of
+    // the simulation; a list that fills to about the same size every step keeps its block instead of giving
+    // it back and growing again, which would make every step's threads queue at the allocator's locks.
     void reset() {
+        const bool mostlyUnused = 4 * count_ < capacity_;
         count_ = 0;
-        if (capacity_ > kInitialCapacity) {
+        if (capacity_ > kInitialCapacity && mostlyUnused) {
             T* block = static_cast<T*>(Storage::reallocate(items_, sizeof(T) * kInitialCapacity));
             if (block) {
                 items_ = block;

@@ -43,19 +43,33 @@ TEST(ArrayTest, GrowsByDoublingFromFiveAndKeepsOrder) {
     EXPECT_EQ(list.last(), 10);
 }
 
-TEST(ArrayTest, ResetShrinksToFiveOnlyWhenLarger) {
-    Array<int> large;
-    appendRange(large, 0, 11);
-    ASSERT_EQ(large.capacity(), 20);
-    large.reset();
-    EXPECT_EQ(large.count(), 0);
-    EXPECT_EQ(large.capacity(), 5);
+TEST(ArrayTest, ResetKeepsABlockItsLastRoundUsedAndGivesBackAMostlyEmptyOne) {
+    Array<int> steady;
+    appendRange(steady, 0, 11);
+    ASSERT_EQ(steady.capacity(), 20);
+    const int* block = steady.items();
+    for (int round = 0; round < 3; ++round) {
+        steady.reset();
+        EXPECT_EQ(steady.count(), 0);
+        EXPECT_EQ(steady.capacity(), 20) << "round " << round;
+        appendRange(steady, 0, 11);
+        EXPECT_EQ(steady.items(), block) << "round " << round << " reallocated";
+    }
+
+    Array<int> fading;
+    appendRange(fading, 0, 40);
+    ASSERT_EQ(fading.capacity(), 40);
+    fading.reset();
+    appendRange(fading, 0, 9);
+    fading.reset();
+    EXPECT_EQ(fading.capacity(), 5) << "9 of 40 slots used";
+    EXPECT_EQ(fading.count(), 0);
 
     Array<int> small;
     appendRange(small, 0, 3);
-    const int* block = small.items();
+    block = small.items();
     small.reset();
-    EXPECT_EQ(small.count(), 0);
+    small.reset();
     EXPECT_EQ(small.capacity(), 5);
     EXPECT_EQ(small.items(), block);
 }
@@ -107,6 +121,7 @@ TEST_F(FailingArrayTest, FailedShrinkEmptiesButKeepsTheLargeBlock) {
     for (int i = 0; i < 11; ++i) {
         list.append(i);
     }
+    list.reset();
     FailingStorage::failing = true;
     list.reset();
     EXPECT_EQ(list.count(), 0);

@@ -7,13 +7,15 @@
 
 namespace {
 
-TEST(CollisionHandlerSetupTest, IndexListsShrinkBackToTwentyAndContactListsToFive) {
+TEST(CollisionHandlerSetupTest, IndexListsShrinkBackToTwentyAndContactListsToFiveAfterAnEmptyRound) {
     IntList grown;
     for (int k = 0; k < 80; ++k) {
         grown.append(k);
     }
     grown.reset();
     EXPECT_EQ(grown.count(), 0);
+    EXPECT_EQ(grown.capacity(), 80) << "a list as full as in its last round keeps its block";
+    grown.reset();
     EXPECT_EQ(grown.capacity(), 20);
     IntList small;
     for (int k = 0; k < 15; ++k) {
@@ -35,9 +37,10 @@ TEST(CollisionHandlerSetupTest, IndexListsShrinkBackToTwentyAndContactListsToFiv
         EXPECT_EQ(handler.edgePriorityMax[v], 0.0);
     }
     handler.resetContacts();
+    handler.resetContacts();
     for (int v = 0; v < 3; ++v) {
         EXPECT_EQ(handler.vertexContacts[v].count(), 0);
-        EXPECT_EQ(handler.vertexContacts[v].capacity(), 5);
+        EXPECT_EQ(handler.vertexContacts[v].capacity(), 5) << "an empty round gives the block back";
     }
     const bary& fallback = handler.vertexContacts[0].at(0);
     EXPECT_EQ(fallback.element, -1);
