@@ -129,23 +129,39 @@ void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstW
     });
 }
 
-// The vertices [begin, end) that one thread of a team of `threads` owns: it adds every force and diagonal
-// block of its vertices and every static entry whose smaller vertex is one of them.
-struct OwnedVertices {
-    int begin;
-    int end;
-    OwnedVertices(int vertexCount, int thread, int threads)
-        : begin(static_cast<int>(std::int64_t{vertexCount} * thread / threads)),
-          end(static_cast<int>(std::int64_t{vertexCount} * (thread + 1) / threads)) {}
-    bool holds(int v) const { return v >= begin && v < end; }
+// The vertices one thread of a team of `threads` owns: it adds every force and diagonal block of its
+// vertices and every static entry whose smaller vertex is one of them. A batch of springs in walk order
+// touches a few narrow runs of vertex indices, so ownership deals out short stripes of vertices scattered
+// over the team, rather than one long range per thread, which would leave a batch's shared parts to one
+// thread while the others wait. A stripe still spans several cache lines of forces and blocks.
+class OwnedVertices {
+public:
+    OwnedVertices(int thread, int threads)
+        : thread_(static_cast<std::uint32_t>(thread)), threads_(static_cast<std::uint64_t>(threads)) {}
+    bool holds(int v) const {
+        return ownerOfStripe(static_cast<std::uint32_t>(v) >> kStripeShift) == thread_;
+    }
+
+private:
+    static constexpr int kStripeShift = 4;
+    // Fibonacci hashing scatters consecutive stripes; the multiply-shift maps the hash onto the team
+    // without a division.
+    std::uint32_t ownerOfStripe(std::uint32_t stripe) const {
+        const std::uint32_t scattered = stripe * 2654435769u;
+        return static_cast<std::uint32_t>((std::uint64_t{scattered} * threads_) >> 32);
+    }
+    std::uint32_t thread_;
+    std::uint64_t threads_;
 };
 
 // Adds the parts of a share that other springs add into too, those of the owned vertices only. Every thread
 // walks the batch in walk order, so each sum is taken in that order on any number of threads.
 void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const ElementShare<4>& share,
                    const OwnedVertices& owned) {
+    bool ownsCorner[4];
     for (int m = 0; m < 4; ++m) {
-        if (owned.holds(pair.vertices[m])) {
+        ownsCorner[m] = owned.holds(pair.vertices[m]);
+        if (ownsCorner[m]) {
             addVertexShare(solver, pair.vertices[m], share.force[m], share.diagonal[m]);
         }
     }
@@ -153,7 +169,7 @@ void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const Element
         const int row = pair.vertices[m];
         const int column = pair.vertices[n];
         const int target = pair.blockTargets[p];
-        if (target == RepulsionPair::kDynamicBlock || !owned.holds(std::min(row, column))) {
+        if (target == RepulsionPair::kDynamicBlock || !ownsCorner[row <= column ? m : n]) {
             return;
         }
         if (target >= 0) {
@@ -196,7 +212,7 @@ void ClothSolver::addRepulsionPairs() {
                     addDynamicBlocks(*this, pair, firstWalkSlot, share);
                 }
             }
-            const OwnedVertices owned(vertexCount, omp_get_thread_num(), omp_get_num_threads());
+            const OwnedVertices owned(omp_get_thread_num(), omp_get_num_threads());
             for (int k = 0; k < batch; ++k) {
                 addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)],
                               repulsionShares[static_cast<std::size_t>(k)], owned);
