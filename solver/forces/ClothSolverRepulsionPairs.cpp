@@ -27,8 +27,11 @@
 namespace {
 
 // Calls visit(pair index, first corner, second corner) for the corner pairs of a spring in share order.
+// Unrolled: every spring walks its pairs three times, and the loop would cost as much as the visits.
 template <typename Visit> void forEachCornerPair(Visit visit) {
+#pragma GCC unroll 4
     for (int m = 0; m < 4; ++m) {
+#pragma GCC unroll 4
         for (int n = m + 1; n < 4; ++n) {
             visit(ElementShare<4>::pairIndex(m, n), m, n);
         }
