@@ -98,8 +98,8 @@ RepulsionCoefficients repulsionCoefficients(const ClothSolver& solver, const int
             0.25 * friction};
 }
 
-// The share of one spring at the current positions.
-ElementShare<4> repulsionShare(const ClothSolver& solver, const RepulsionPair& pair) {
+// Writes the share of one spring at the current positions.
+void repulsionShare(const ClothSolver& solver, const RepulsionPair& pair, ElementShare<4>& share) {
     const double* x = solver.positionBuffers[solver.currentBuffer].data();
     const int* v = pair.vertices;
     const Vector3 a = Vector3::at(x, v[0]);
@@ -111,13 +111,13 @@ ElementShare<4> repulsionShare(const ClothSolver& solver, const RepulsionPair& p
     if (pair.edgeEdge) {
         const double partnerWeights[2] = {pair.weights[0], pair.weights[1]};
         const double edgeWeights[2] = {pair.weights[2], pair.weights[3]};
-        return pair.damped
-                   ? edgeEdgeRepulsion(a, b, c, d, partnerWeights, edgeWeights, r, coefficients)
-                   : edgeEdgeRepulsionNoDamping(a, b, c, d, partnerWeights, edgeWeights, r, coefficients);
+        const auto kernel = pair.damped ? edgeEdgeRepulsion : edgeEdgeRepulsionNoDamping;
+        kernel(a, b, c, d, partnerWeights, edgeWeights, r, coefficients, share);
+        return;
     }
     const double w[3] = {pair.weights[0], pair.weights[1], pair.weights[2]};
-    return pair.damped ? vertexFaceRepulsion(a, b, c, w, d, r, coefficients)
-                       : vertexFaceRepulsionNoDamping(a, b, c, w, d, r, coefficients);
+    const auto kernel = pair.damped ? vertexFaceRepulsion : vertexFaceRepulsionNoDamping;
+    kernel(a, b, c, w, d, r, coefficients, share);
 }
 
 // Touches the spring's own entries only: springs write theirs in parallel. Like every entry a spring adds
@@ -210,7 +210,7 @@ void ClothSolver::addRepulsionPairs() {
             for (int k = 0; k < batch; ++k) {
                 const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
                 ElementShare<4>& share = repulsionShares[static_cast<std::size_t>(k)];
-                share = repulsionShare(*this, pair);
+                repulsionShare(*this, pair, share);
                 if (first + k < complete) {
                     addDynamicBlocks(*this, pair, firstWalkSlot, share);
                 }
