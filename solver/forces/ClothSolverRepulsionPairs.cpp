@@ -10,7 +10,7 @@
 //     into its own slots                                        in parallel
 //   then forces, diagonal and static blocks, which springs      addOwnedParts, in parallel
 //     share: each thread adds those of its own vertices, in
-//     walk order
+//     walk order, passing by the springs that touch none
 #include "solver/ClothSolver.h"
 
 #include <algorithm>
@@ -132,38 +132,51 @@ void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstW
     });
 }
 
-// The vertices one thread of a team of `threads` owns: it adds every force and diagonal block of its
-// vertices and every static entry whose smaller vertex is one of them. A batch of springs in walk order
+// Which thread of a team of `threads` owns each vertex: the owner adds every force and diagonal block of
+// its vertices and every static entry whose smaller vertex is one of them. A batch of springs in walk order
 // touches a few narrow runs of vertex indices, so ownership deals out short stripes of vertices scattered
 // over the team, rather than one long range per thread, which would leave a batch's shared parts to one
 // thread while the others wait. A stripe still spans several cache lines of forces and blocks.
-class OwnedVertices {
+class VertexOwners {
 public:
-    OwnedVertices(int thread, int threads)
-        : thread_(static_cast<std::uint32_t>(thread)), threads_(static_cast<std::uint64_t>(threads)) {}
-    bool holds(int v) const {
-        return ownerOfStripe(static_cast<std::uint32_t>(v) >> kStripeShift) == thread_;
+    explicit VertexOwners(int threads) : threads_(static_cast<std::uint64_t>(threads)) {}
+    // A lone thread owns every vertex and skips the hashing.
+    int ownerOf(int v) const {
+        return threads_ == 1 ? 0 : ownerOfStripe(static_cast<std::uint32_t>(v) >> kStripeShift);
+    }
+    static std::uint64_t threadBit(int thread) { return std::uint64_t{1} << (thread & 63); }
+    std::uint64_t ownerThreads(const RepulsionPair& pair) const {
+        if (threads_ == 1) {
+            return threadBit(0);
+        }
+        std::uint64_t bits = 0;
+        for (const int v : pair.vertices) {
+            bits |= threadBit(ownerOf(v));
+        }
+        return bits;
     }
 
 private:
     static constexpr int kStripeShift = 4;
     // Fibonacci hashing scatters consecutive stripes; the multiply-shift maps the hash onto the team
     // without a division.
-    std::uint32_t ownerOfStripe(std::uint32_t stripe) const {
+    int ownerOfStripe(std::uint32_t stripe) const {
         const std::uint32_t scattered = stripe * 2654435769u;
-        return static_cast<std::uint32_t>((std::uint64_t{scattered} * threads_) >> 32);
+        return static_cast<int>((std::uint64_t{scattered} * threads_) >> 32);
     }
-    std::uint32_t thread_;
     std::uint64_t threads_;
 };
 
-// Adds the parts of a share that other springs add into too, those of the owned vertices only. Every thread
-// walks the batch in walk order, so each sum is taken in that order on any number of threads.
+// Adds the parts of a share that other springs add into too, those of the thread's own vertices only.
+// Every thread walks the batch in walk order, so each sum is taken in that order on any number of threads.
 void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const ElementShare<4>& share,
-                   const OwnedVertices& owned) {
+                   const VertexOwners& owners, int thread) {
+    if ((pair.ownerThreads & VertexOwners::threadBit(thread)) == 0) {
+        return;
+    }
     bool ownsCorner[4];
     for (int m = 0; m < 4; ++m) {
-        ownsCorner[m] = owned.holds(pair.vertices[m]);
+        ownsCorner[m] = owners.ownerOf(pair.vertices[m]) == thread;
         if (ownsCorner[m]) {
             addVertexShare(solver, pair.vertices[m], share.force[m], share.diagonal[m]);
         }
@@ -206,19 +219,21 @@ void ClothSolver::addRepulsionPairs() {
         const int batch = std::min(kBatch, added - first);
 #pragma omp parallel if (batch >= kMinParallelCount)
         {
+            const VertexOwners owners(omp_get_num_threads());
 #pragma omp for schedule(dynamic, 64)
             for (int k = 0; k < batch; ++k) {
-                const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
+                RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
                 ElementShare<4>& share = repulsionShares[static_cast<std::size_t>(k)];
                 repulsionShare(*this, pair, share);
+                pair.ownerThreads = owners.ownerThreads(pair);
                 if (first + k < complete) {
                     addDynamicBlocks(*this, pair, firstWalkSlot, share);
                 }
             }
-            const OwnedVertices owned(omp_get_thread_num(), omp_get_num_threads());
+            const int thread = omp_get_thread_num();
             for (int k = 0; k < batch; ++k) {
                 addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)],
-                              repulsionShares[static_cast<std::size_t>(k)], owned);
+                              repulsionShares[static_cast<std::size_t>(k)], owners, thread);
             }
         }
     }
