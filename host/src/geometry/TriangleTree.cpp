@@ -55,8 +55,10 @@ void TriangleTree::Box::expand(const Box& other) {
 TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
     std::vector<Triangle> triangles;
     std::vector<Placed> placed;
+    std::vector<Box> boxes;
     triangles.reserve(static_cast<std::size_t>(mesh.numPolygons()));
     placed.reserve(static_cast<std::size_t>(mesh.numPolygons()));
+    boxes.reserve(static_cast<std::size_t>(mesh.numPolygons()));
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
             const MPoint& pa = points_[a];
@@ -66,11 +68,10 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
             if (!isFinite(pa) || !isFinite(pb) || !isFinite(pc)) {
                 return;
             }
-            const Box box{
-                {std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::min({pa.z, pb.z, pc.z})},
-                {std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y}), std::max({pa.z, pb.z, pc.z})}};
-            placed.push_back({box,
-                              {pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z},
+            boxes.push_back(
+                {{std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::min({pa.z, pb.z, pc.z})},
+                 {std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y}), std::max({pa.z, pb.z, pc.z})}});
+            placed.push_back({{pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z},
                               static_cast<int>(triangles.size())});
             triangles.push_back({{a, b, c}, polygon});
         });
@@ -80,7 +81,7 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
     }
     // Median splits leave between kLeafSize / 2 and kLeafSize triangles in a leaf.
     nodes_.reserve(4 * placed.size() / kLeafSize + 2);
-    build(placed, 0, static_cast<int>(placed.size()));
+    build(placed, boxes, 0, static_cast<int>(placed.size()));
     triangles_.reserve(placed.size());
     for (const Placed& triangle : placed) {
         triangles_.push_back(triangles[triangle.triangle]);
@@ -91,10 +92,10 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
         MPoint(all.high[0], all.high[1], all.high[2]).distanceTo(MPoint(all.low[0], all.low[1], all.low[2]));
 }
 
-int TriangleTree::build(std::vector<Placed>& placed, int first, int count) {
-    Box box = placed[first].box;
+int TriangleTree::build(std::vector<Placed>& placed, const std::vector<Box>& boxes, int first, int count) {
+    Box box = boxes[placed[first].triangle];
     for (int i = first + 1; i < first + count; ++i) {
-        box.expand(placed[i].box);
+        box.expand(boxes[placed[i].triangle]);
     }
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back({box, first, count, {-1, -1}});
@@ -110,8 +111,8 @@ int TriangleTree::build(std::vector<Placed>& placed, int first, int count) {
         return a.centre[axis] < b.centre[axis] ||
                (a.centre[axis] == b.centre[axis] && a.triangle < b.triangle);
     });
-    const int left = build(placed, first, count / 2);
-    const int right = build(placed, first + count / 2, count - count / 2);
+    const int left = build(placed, boxes, first, count / 2);
+    const int right = build(placed, boxes, first + count / 2, count - count / 2);
     nodes_[index].children[0] = left;
     nodes_[index].children[1] = right;
     return index;

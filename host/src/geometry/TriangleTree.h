@@ -45,10 +45,10 @@ private:
         std::array<int, 3> corners;
         int polygon;
     };
-    // What the build orders: a triangle's box and the sum of its corners (three times its centroid), found
-    // once and moved with the triangle's number, so that each level of the build reads them in a row.
+    // What the build orders: the sum of a triangle's corners (three times its centroid), found once and
+    // moved with the triangle's number. The triangles' boxes stay where they were found, so that each
+    // level of the build moves a third of what it would move with them.
     struct Placed {
-        Box box;
         Triple centre;
         int triangle;
     };
@@ -59,7 +59,7 @@ private:
         int children[2] = {-1, -1};
     };
 
-    int build(std::vector<Placed>& placed, int first, int count);
+    int build(std::vector<Placed>& placed, const std::vector<Box>& boxes, int first, int count);
 
     std::vector<MPoint> points_;
     // In the tree's order, so that a leaf's triangles lie side by side.
