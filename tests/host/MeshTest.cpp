@@ -288,6 +288,10 @@ TEST(MeshTest, TriangulationIsAFanForConvexPolygonsAndEarClippingOtherwise) {
          true,
          {{0, 1, 2}, {0, 2, 3}}},
         {"a triangle without area", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false, {}},
+        // Twice a polygon's area must pass 1e-12 of the square of its farthest corner's distance from
+        // corner 0: 1e-6 for these slivers 1e3 long.
+        {"a sliver of half the least area", {{0, 0, 0}, {0, 5e-10, 0}, {1e3, 0, 0}}, false, {}},
+        {"a sliver of twice the least area", {{0, 0, 0}, {0, 2e-9, 0}, {1e3, 0, 0}}, true, {{0, 1, 2}}},
         {"an L seen from below",
          {{0, 0, 0}, {0, 2, 0}, {1, 2, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 0}},
          true,
