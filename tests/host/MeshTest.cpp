@@ -401,8 +401,9 @@ MObject bumpyGrid(int n, std::mt19937& random) {
 TEST(MeshTest, ClosestPointEqualsBruteForceOnRandomMeshes) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> anywhere(-1.0, 13.0);
-    for (int trial = 0; trial < 4; ++trial) {
-        const MObject data = bumpyGrid(12, random);
+    // Each tree is built in memory the last one used, larger, then smaller, then larger again.
+    for (const int side : {12, 5, 12, 8}) {
+        const MObject data = bumpyGrid(side, random);
         const MFnMesh mesh(data);
         for (int query = 0; query < 60; ++query) {
             const MPoint p(anywhere(random), anywhere(random), anywhere(random) * 0.3 - 2.0);

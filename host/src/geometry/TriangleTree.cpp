@@ -52,13 +52,20 @@ void TriangleTree::Box::expand(const Box& other) {
     }
 }
 
+TriangleTree::Scratch& TriangleTree::scratch() {
+    // A node that binds to a new target builds a tree each time. Writing the working lists into memory
+    // the last build on this thread used spares each later build the first touch of about a hundred bytes
+    // of fresh memory per triangle, which costs as much again as the build's own work. A thread holds the
+    // lists of the largest mesh it has built a tree for.
+    thread_local Scratch lists;
+    return lists;
+}
+
 TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
-    std::vector<Triangle> triangles;
-    std::vector<Placed> placed;
-    std::vector<Box> boxes;
-    triangles.reserve(static_cast<std::size_t>(mesh.numPolygons()));
-    placed.reserve(static_cast<std::size_t>(mesh.numPolygons()));
-    boxes.reserve(static_cast<std::size_t>(mesh.numPolygons()));
+    Scratch& work = scratch();
+    work.triangles.clear();
+    work.placed.clear();
+    work.boxes.clear();
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
             const MPoint& pa = points_[a];
@@ -68,23 +75,23 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
             if (!isFinite(pa) || !isFinite(pb) || !isFinite(pc)) {
                 return;
             }
-            boxes.push_back(
+            work.boxes.push_back(
                 {{std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::min({pa.z, pb.z, pc.z})},
                  {std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y}), std::max({pa.z, pb.z, pc.z})}});
-            placed.push_back({{pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z},
-                              static_cast<int>(triangles.size())});
-            triangles.push_back({{a, b, c}, polygon});
+            work.placed.push_back({{pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z},
+                                   static_cast<int>(work.triangles.size())});
+            work.triangles.push_back({{a, b, c}, polygon});
         });
     }
-    if (placed.empty()) {
+    if (work.placed.empty()) {
         return;
     }
     // Median splits leave between kLeafSize / 2 and kLeafSize triangles in a leaf.
-    nodes_.reserve(4 * placed.size() / kLeafSize + 2);
-    build(placed, boxes, 0, static_cast<int>(placed.size()));
-    triangles_.reserve(placed.size());
-    for (const Placed& triangle : placed) {
-        triangles_.push_back(triangles[triangle.triangle]);
+    nodes_.reserve(4 * work.placed.size() / kLeafSize + 2);
+    build(work, 0, static_cast<int>(work.placed.size()));
+    triangles_.reserve(work.placed.size());
+    for (const Placed& triangle : work.placed) {
+        triangles_.push_back(work.triangles[triangle.triangle]);
     }
     const Box& all = nodes_.front().box;
     tolerance_ =
@@ -92,10 +99,11 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
         MPoint(all.high[0], all.high[1], all.high[2]).distanceTo(MPoint(all.low[0], all.low[1], all.low[2]));
 }
 
-int TriangleTree::build(std::vector<Placed>& placed, const std::vector<Box>& boxes, int first, int count) {
-    Box box = boxes[placed[first].triangle];
+int TriangleTree::build(Scratch& work, int first, int count) {
+    std::vector<Placed>& placed = work.placed;
+    Box box = work.boxes[placed[first].triangle];
     for (int i = first + 1; i < first + count; ++i) {
-        box.expand(boxes[placed[i].triangle]);
+        box.expand(work.boxes[placed[i].triangle]);
     }
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back({box, first, count, {-1, -1}});
@@ -111,8 +119,8 @@ int TriangleTree::build(std::vector<Placed>& placed, const std::vector<Box>& box
         return a.centre[axis] < b.centre[axis] ||
                (a.centre[axis] == b.centre[axis] && a.triangle < b.triangle);
     });
-    const int left = build(placed, boxes, first, count / 2);
-    const int right = build(placed, boxes, first + count / 2, count - count / 2);
+    const int left = build(work, first, count / 2);
+    const int right = build(work, first + count / 2, count - count / 2);
     nodes_[index].children[0] = left;
     nodes_[index].children[1] = right;
     return index;

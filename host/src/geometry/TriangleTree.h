@@ -59,7 +59,15 @@ private:
         int children[2] = {-1, -1};
     };
 
-    int build(std::vector<Placed>& placed, const std::vector<Box>& boxes, int first, int count);
+    // The build's working lists. Each thread keeps its own between builds (see scratch()).
+    struct Scratch {
+        std::vector<Triangle> triangles;
+        std::vector<Placed> placed;
+        std::vector<Box> boxes;
+    };
+    static Scratch& scratch();
+
+    int build(Scratch& work, int first, int count);
 
     std::vector<MPoint> points_;
     // In the tree's order, so that a leaf's triangles lie side by side.
