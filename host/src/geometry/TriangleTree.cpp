@@ -45,13 +45,6 @@ double TriangleTree::Box::distanceTo(const MPoint& p) const {
     return std::sqrt(sum);
 }
 
-void TriangleTree::Box::expand(const Box& other) {
-    for (unsigned axis = 0; axis < 3; ++axis) {
-        low[axis] = std::min(low[axis], other.low[axis]);
-        high[axis] = std::max(high[axis], other.high[axis]);
-    }
-}
-
 TriangleTree::Scratch& TriangleTree::scratch() {
     // A node that binds to a new target builds a tree each time. Writing the working lists into memory
     // the last build on this thread used spares each later build the first touch of about a hundred bytes
@@ -99,12 +92,26 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
         MPoint(all.high[0], all.high[1], all.high[2]).distanceTo(MPoint(all.low[0], all.low[1], all.low[2]));
 }
 
+TriangleTree::Box TriangleTree::boundsOf(const Scratch& work, int first, int count) {
+    // Every level of the build passes over every triangle here, so the bounds stay in registers.
+    Box box = work.boxes[work.placed[first].triangle];
+    double lowX = box.low[0], lowY = box.low[1], lowZ = box.low[2];
+    double highX = box.high[0], highY = box.high[1], highZ = box.high[2];
+    for (int i = first + 1; i < first + count; ++i) {
+        const Box& other = work.boxes[work.placed[i].triangle];
+        lowX = std::min(lowX, other.low[0]);
+        lowY = std::min(lowY, other.low[1]);
+        lowZ = std::min(lowZ, other.low[2]);
+        highX = std::max(highX, other.high[0]);
+        highY = std::max(highY, other.high[1]);
+        highZ = std::max(highZ, other.high[2]);
+    }
+    return {{lowX, lowY, lowZ}, {highX, highY, highZ}};
+}
+
 int TriangleTree::build(Scratch& work, int first, int count) {
     std::vector<Placed>& placed = work.placed;
-    Box box = work.boxes[placed[first].triangle];
-    for (int i = first + 1; i < first + count; ++i) {
-        box.expand(work.boxes[placed[i].triangle]);
-    }
+    const Box box = boundsOf(work, first, count);
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back({box, first, count, {-1, -1}});
     if (count <= kLeafSize) {

@@ -39,7 +39,6 @@ private:
         Triple low;
         Triple high;
         double distanceTo(const MPoint& p) const;
-        void expand(const Box& other);
     };
     struct Triangle {
         std::array<int, 3> corners;
@@ -67,6 +66,8 @@ private:
     };
     static Scratch& scratch();
 
+    // The box around the boxes of the triangles work.placed[first] .. work.placed[first + count - 1].
+    static Box boundsOf(const Scratch& work, int first, int count);
     int build(Scratch& work, int first, int count);
 
     std::vector<MPoint> points_;
