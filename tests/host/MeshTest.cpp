@@ -20,6 +20,28 @@ MObject twoTriangles() {
     return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 5, 5}}, {{0, 1, 2}, {2, 1, 3}});
 }
 
+// A copy of a mesh, made before anything is derived from the mesh's polygons, so that the two share it.
+MObject copyOf(const MObject& original) {
+    MFnMeshData dataFn;
+    const MObject copy = dataFn.create();
+    EXPECT_FALSE(MFnMesh().copy(original, copy).isNull());
+    return copy;
+}
+
+// What `ask` answers of one new two-triangle mesh on each of eight threads asking at once.
+template <typename Ask> auto askedAtOnce(const Ask& ask) {
+    const MObject shared = twoTriangles();
+    std::vector<decltype(ask(shared))> answers(8);
+    std::vector<std::thread> threads;
+    for (auto& answer : answers) {
+        threads.emplace_back([&] { answer = ask(shared); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return answers;
+}
+
 TEST(MeshTest, CreateKeepsEveryVertexAndCopyIsIndependent) {
     const MObject data = twoTriangles();
     MFnMesh mesh(data);
@@ -118,32 +140,44 @@ TEST(MeshTest, EdgesNumberedOnFirstUseAreTheSameForCopiesMovedPointsAndThreadsAs
         return found;
     };
     const MObject original = twoTriangles();
-    MFnMeshData dataFn;
-    const MObject copy = dataFn.create();
-    MFnMesh copyFn;
-    ASSERT_FALSE(copyFn.copy(original, copy).isNull());
-    copyFn.setPoint(1, MPoint(7, 7, 7));
+    const MObject copy = copyOf(original);
+    MFnMesh(copy).setPoint(1, MPoint(7, 7, 7));
     EXPECT_EQ(endsOf(copy), ends) << "asked first through a copy with a moved point";
     EXPECT_EQ(endsOf(original), ends);
 
-    const MObject shared = twoTriangles();
-    std::vector<std::vector<std::vector<int>>> answers(8);
-    std::vector<std::thread> threads;
-    for (auto& answer : answers) {
-        threads.emplace_back([&] {
-            const MFnMesh mesh(shared);
-            for (int edge = 0; edge < mesh.numEdges(); ++edge) {
-                int2 vertices;
-                mesh.getEdgeVertices(edge, vertices);
-                answer.push_back({vertices[0], vertices[1]});
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    for (const auto& answer : answers) {
+    const auto edgesByNumber = [](const MObject& data) {
+        const MFnMesh mesh(data);
+        std::vector<std::vector<int>> found;
+        for (int edge = 0; edge < mesh.numEdges(); ++edge) {
+            int2 vertices;
+            mesh.getEdgeVertices(edge, vertices);
+            found.push_back({vertices[0], vertices[1]});
+        }
+        return found;
+    };
+    for (const auto& answer : askedAtOnce(edgesByNumber)) {
         EXPECT_EQ(answer, ends);
+    }
+}
+
+// The faces around each vertex are also found only when first asked, by a copy made before or by several
+// threads at once.
+TEST(MeshTest, FacesAroundVerticesFoundOnFirstUseAreTheSameForCopiesAndThreadsAskingAtOnce) {
+    const std::vector<std::vector<int>> facesAround{{0}, {0, 1}, {0, 1}, {1}, {}};
+    const auto facesOf = [](const MObject& data) {
+        std::vector<std::vector<int>> found;
+        for (MItMeshVertex it(data); !it.isDone(); it.next()) {
+            MIntArray faces;
+            it.getConnectedFaces(faces);
+            found.push_back(toVector(faces));
+        }
+        return found;
+    };
+    const MObject original = twoTriangles();
+    EXPECT_EQ(facesOf(copyOf(original)), facesAround) << "asked first through a copy";
+    EXPECT_EQ(facesOf(original), facesAround);
+    for (const auto& answer : askedAtOnce(facesOf)) {
+        EXPECT_EQ(answer, facesAround);
     }
 }
 
