@@ -176,6 +176,8 @@ private:
     // routines return their hits.
     int selfVertexTriangleInCell(int bucket, int t, VisitStamps::Visitor& met);
     int selfEdgeEdgeInCell(int bucket, int e, VisitStamps::Visitor& met);
+    // Where the edge-edge routine starts reading a bucket's candidates for edge `e`.
+    int firstEdgeCandidate(const IntList& candidates, int e) const;
     void colliderVertexTriangleInCell(int bucket, int t, VisitStamps::Visitor& met);
     int vertexColliderTrianglesInCell(int bucket, int v, VisitStamps::Visitor& met);
     void edgeColliderEdgesInCell(int bucket, int e, VisitStamps::Visitor& met);

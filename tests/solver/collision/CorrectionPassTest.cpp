@@ -115,6 +115,37 @@ TEST_F(PassFixture, AnEndPositionThatIsNotANumberSpreadsToNoOtherVertex) {
     }
 }
 
+// Two cloth triangles whose edges cross and whose vertices pass through nothing: A flat in z = 0 (vertices
+// 0, 1, 2) and B, whose edge (3, 4) sweeps down through A's edges (0, 1) and (1, 2) at x = 0.5 while its far
+// corner 5 stays high.
+struct EdgeCrossingFixture : testing::Test {
+    void SetUp() override {
+        const std::vector<double> points = {0,   0,    0,   1,   0,   0,   0, 1,   0,
+                                            0.5, -0.5, 0.1, 0.5, 0.7, 0.1, 3, 0.1, 2};
+        ASSERT_TRUE(prepareCloth(solver, meshFromTriangles(points, {0, 1, 2, 3, 4, 5}), fallingMaterial(),
+                                 {.collisions = true}));
+        start = points;
+        end = points;
+        end[11] = end[14] = -0.1;
+        solver.handler.setPositions(start.data(), end.data());
+    }
+
+    ClothSolver solver;
+    std::vector<double> start;
+    std::vector<double> end;
+};
+
+TEST_F(EdgeCrossingFixture, EachCrossingEdgePairIsFoundOnceHoweverTheBucketsFall) {
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 2);
+    const std::vector<double> corrected = end;
+    for (const int buckets : {1, 2, 3, 7}) {
+        SetUp();
+        solver.handler.setHashSize(buckets);
+        EXPECT_EQ(solver.handler.ApplyImpulse(0), 2) << buckets << " buckets";
+        EXPECT_EQ(end, corrected) << buckets << " buckets";
+    }
+}
+
 // A small collider quad facing +z under vertex 0 of triangle A; the handler's sharp features off, so that
 // only the vertex meets the collider.
 struct ColliderPassFixture : PassFixture {
