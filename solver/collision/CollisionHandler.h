@@ -209,9 +209,16 @@ private:
     bool vertexCollidable(int v) const;
     bool edgeCollidable(int e) const;
     bool triangleCollidable(int t) const;
-    bool vertexActive(int v) const;
-    bool edgeActive(int e) const;
-    bool triangleActive(int t) const;
+    // The candidate loops ask these of every candidate, so they are defined here, where those loops inline
+    // them.
+    bool vertexActive(int v) const { return passIndex == 0 || involved[v]; }
+    bool edgeActive(int e) const {
+        return passIndex == 0 || involved[edges[2 * e]] || involved[edges[2 * e + 1]];
+    }
+    bool triangleActive(int t) const {
+        const int* corner = &triangles[3 * t];
+        return passIndex == 0 || involved[corner[0]] || involved[corner[1]] || involved[corner[2]];
+    }
     // Enters the collider elements whose boxes overlap the cloth into the buckets of their cells that hold
     // cloth vertices.
     // forEachCell(element, visit) calls visit(bucket) for the cells the element enters.
@@ -238,6 +245,8 @@ private:
     // On a later pass, the buckets that hold a vertex moved by the previous pass: a triangle that did not
     // move is tested again when one of its cells holds such a vertex.
     std::vector<std::uint8_t> involvedBuckets;
+    // On a later pass, the union of the boxes of the vertices moved by the previous pass.
+    Aabb movedVertexBounds;
     // The form of the boxes the grid was last built for: inflated boxes hold the elements' own geometry,
     // so collider triangles and edges enter only the cells they pass through.
     BoxForm gridForm = BoxForm::Inflated;

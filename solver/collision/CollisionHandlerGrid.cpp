@@ -96,19 +96,6 @@ bool CollisionHandler::triangleCollidable(int t) const {
     return solver->selfCollisionTriangleFlags[t] || solver->solidCollisionTriangleFlags[t];
 }
 
-bool CollisionHandler::vertexActive(int v) const {
-    return passIndex == 0 || involved[v];
-}
-
-bool CollisionHandler::edgeActive(int e) const {
-    return passIndex == 0 || involved[edges[2 * e]] || involved[edges[2 * e + 1]];
-}
-
-bool CollisionHandler::triangleActive(int t) const {
-    const int* corner = &triangles[3 * t];
-    return passIndex == 0 || involved[corner[0]] || involved[corner[1]] || involved[corner[2]];
-}
-
 bool CollisionHandler::collidersOverlapCloth() const {
     return colliders && colliderBounds.valid && clothBounds.overlaps(colliderBounds);
 }

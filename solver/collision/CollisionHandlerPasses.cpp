@@ -19,6 +19,7 @@
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <omp.h>
 
@@ -33,6 +34,20 @@ void addTo(double* sum, const double* value) {
     sum[0] += value[0];
     sum[1] += value[1];
     sum[2] += value[2];
+}
+
+// Grows `bounds` to cover `box`. A box with a NaN bound meets every box (NaN separates nothing) but would
+// leave no mark on the bounds, so it makes them unbounded.
+void coverBox(Aabb& bounds, const Aabb& box) {
+    const bool ordered = box.min[0] <= box.max[0] && box.min[1] <= box.max[1] && box.min[2] <= box.max[2];
+    if (ordered) {
+        bounds.merge(box);
+        return;
+    }
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    bounds.valid = true;
+    std::fill_n(bounds.min, 3, -kInfinity);
+    std::fill_n(bounds.max, 3, kInfinity);
 }
 
 } // namespace
@@ -138,12 +153,14 @@ void CollisionHandler::clearCorrections(bool withSelf) {
 
 void CollisionHandler::markInvolvedBuckets() {
     involvedBuckets.assign(static_cast<std::size_t>(hashSize), 0);
+    movedVertexBounds.clear();
     if (passIndex == 0) {
         return;
     }
     for (int v = 0; v < vertexCount; ++v) {
         if (involved[v] && solver->selfCollisionVertexFlags[v] && vertexCollidable(v)) {
             grid.forEachBucket(vertexCells[v], [&](int b) { involvedBuckets[b] = 1; });
+            coverBox(movedVertexBounds, vertexBoxes[v]);
         }
     }
 }
@@ -151,6 +168,12 @@ void CollisionHandler::markInvolvedBuckets() {
 bool CollisionHandler::triangleVisits(int t) const {
     if (triangleActive(t)) {
         return true;
+    }
+    // A triangle that did not move tests only moved vertices whose boxes meet its own: one clear of all of
+    // them has nothing to test, and most triangles of a later pass are turned away here without walking
+    // their cells.
+    if (!movedVertexBounds.valid || !triangleBoxes[t].overlaps(movedVertexBounds)) {
+        return false;
     }
     bool holdsMovedVertex = false;
     grid.forEachBucket(triangleCells[t],

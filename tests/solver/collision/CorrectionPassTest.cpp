@@ -96,6 +96,24 @@ TEST_F(PassFixture, AVertexThatCrossesAnUnmovedTriangleOnALaterPassIsCaught) {
     EXPECT_GT(endOf(3).z, endOf(0).z);
 }
 
+TEST_F(PassFixture, ALaterPassCatchesAMovedVertexWhereverTheOtherMovedVerticesLie) {
+    // Vertex 3 crosses A, which did not move; vertex 4 moved far up, so the moved vertices span much more
+    // than A. However few the buckets, the crossing is found, and found once.
+    for (const int buckets : {0, 1, 2, 3, 7}) {
+        SetUp();
+        if (buckets > 0) {
+            solver.handler.setHashSize(buckets);
+        }
+        solver.handler.ApplyImpulse(0);
+        end[11] = -0.1;
+        end[14] = 40.0;
+        solver.handler.involved[3] = 1;
+        solver.handler.involved[4] = 1;
+        EXPECT_EQ(solver.handler.ApplyImpulse(1), 1) << buckets << " buckets";
+        EXPECT_GT(endOf(3).z, endOf(0).z) << buckets << " buckets";
+    }
+}
+
 TEST_F(PassFixture, AnEndPositionThatIsNotANumberSpreadsToNoOtherVertex) {
     const double inf = std::numeric_limits<double>::infinity();
     for (const double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
