@@ -158,6 +158,15 @@ private:
     // Stages of the correction passes.
     int runPass(int pass, bool withSelf);
     void takeDisplacements();
+    // The elements a phase visits: all of [0, count), or, on a later pass outside fail-safe mode, the moved
+    // ones of `moved` (the rest did not move and are turned away by the active-element rules anyway).
+    struct PassElements {
+        const int* moved;
+        int count;
+        int operator[](int k) const { return moved ? moved[k] : k; }
+    };
+    void listMovedElements();
+    PassElements passElements(const std::vector<int>& moved, int count) const;
     void clearCorrections(bool withSelf);
     bool solidPhasesRun() const;
     void markInvolvedBuckets();
@@ -245,6 +254,11 @@ private:
     // On a later pass, the buckets that hold a vertex moved by the previous pass: a triangle that did not
     // move is tested again when one of its cells holds such a vertex.
     std::vector<std::uint8_t> involvedBuckets;
+    // On a later pass, the vertices involved by the pass before and the triangles and edges they touch,
+    // ascending; empty on pass 0.
+    std::vector<int> movedVertices;
+    std::vector<int> movedTriangles;
+    std::vector<int> movedEdges;
     // On a later pass, the union of the boxes of the vertices moved by the previous pass.
     Aabb movedVertexBounds;
     // The form of the boxes the grid was last built for: inflated boxes hold the elements' own geometry,

@@ -4,6 +4,7 @@
 // Stages of one pass (all in this file but the grid, CollisionHandlerGrid.cpp, and the cell routines,
 // CollisionHandlerContinuous.cpp):
 //   displacements, on pass 0 the mean and a clear `involved`   takeDisplacements
+//   on a later pass, the elements the pass before moved        listMovedElements
 //   empty the sums and the impulse records                     clearCorrections
 //   swept triangle boxes, bounds, collider triangle boxes      Bound_tri
 //   swept vertex boxes, collider vertex boxes (pass 0)         boxVertices, boxColliderVertices
@@ -34,6 +35,12 @@ void addTo(double* sum, const double* value) {
     sum[0] += value[0];
     sum[1] += value[1];
     sum[2] += value[2];
+}
+
+// Sorts a list and drops its repeats.
+void sortUnique(std::vector<int>& list) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
 // Grows `bounds` to cover `box`. A box with a NaN bound meets every box (NaN separates nothing) but would
@@ -73,6 +80,7 @@ int CollisionHandler::runPass(int pass, bool withSelf) {
     passIndex = pass;
     collisionCount = 0;
     takeDisplacements();
+    listMovedElements();
     clearCorrections(withSelf);
     Bound_tri(BoxForm::Swept);
     if (hashSize <= 0 || clothBounds.isDegenerate()) {
@@ -117,8 +125,9 @@ int CollisionHandler::runPass(int pass, bool withSelf) {
 }
 
 void CollisionHandler::takeDisplacements() {
-    const std::size_t n = 3 * static_cast<std::size_t>(vertexCount);
-    for (std::size_t i = 0; i < n; ++i) {
+    const int n = 3 * vertexCount;
+#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
+    for (int i = 0; i < n; ++i) {
         displacement[i] = endPositions[i] - startPositions[i];
     }
     if (passIndex != 0) {
@@ -134,14 +143,45 @@ void CollisionHandler::takeDisplacements() {
     }
 }
 
+void CollisionHandler::listMovedElements() {
+    movedVertices.clear();
+    movedTriangles.clear();
+    movedEdges.clear();
+    if (passIndex == 0) {
+        return;
+    }
+    for (int v = 0; v < vertexCount; ++v) {
+        if (involved[v]) {
+            movedVertices.push_back(v);
+            const std::vector<int>& around = solver->vertexTriangles[v];
+            movedTriangles.insert(movedTriangles.end(), around.begin(), around.end());
+            const std::vector<int>& sides = solver->vertexEdges[v];
+            movedEdges.insert(movedEdges.end(), sides.begin(), sides.end());
+        }
+    }
+    sortUnique(movedTriangles);
+    sortUnique(movedEdges);
+}
+
+CollisionHandler::PassElements CollisionHandler::passElements(const std::vector<int>& moved,
+                                                              int count) const {
+    // Fail-safe iterations involve vertices as they go, so their loops ask every element in turn.
+    if (passIndex == 0 || failSafeMode) {
+        return {nullptr, count};
+    }
+    return {moved.data(), static_cast<int>(moved.size())};
+}
+
 void CollisionHandler::clearCorrections(bool withSelf) {
     if (withSelf) {
         std::fill(selfSums.begin(), selfSums.end(), 0.0);
         std::fill(selfCounts.begin(), selfCounts.end(), 0);
+#pragma omp parallel for schedule(static) if (triangleCount >= kMinParallelCount)
         for (int t = 0; t < triangleCount; ++t) {
             std::fill_n(&triangleImpulses[t].corrections[0][0], 9, 0.0);
             triangleImpulses[t].hits.reset();
         }
+#pragma omp parallel for schedule(static) if (edgeCount >= kMinParallelCount)
         for (int e = 0; e < edgeCount; ++e) {
             std::fill_n(&edgeImpulses[e].corrections[0][0], 6, 0.0);
             edgeImpulses[e].hits.reset();
@@ -199,9 +239,11 @@ int CollisionHandler::selfVertexTrianglePhase() {
 
 int CollisionHandler::vertexColliderTrianglePhase(int chunk) {
     reserveVisitStamps(colliders->triangleCount);
+    const PassElements vertices = passElements(movedVertices, vertexCount);
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, chunk) reduction(+ : hits) if (vertexCount >= kMinParallelCount)
-    for (int v = 0; v < vertexCount; ++v) {
+#pragma omp parallel for schedule(dynamic, chunk) reduction(+ : hits) if (vertices.count >= kMinParallelCount)
+    for (int k = 0; k < vertices.count; ++k) {
+        const int v = vertices[k];
         if (!solver->solidCollisionVertexFlags[v] || !vertexActive(v) || !vertexCollidable(v) ||
             !vertexBoxes[v].overlaps(clothBounds)) {
             continue;
@@ -214,7 +256,9 @@ int CollisionHandler::vertexColliderTrianglePhase(int chunk) {
 
 void CollisionHandler::colliderVertexTrianglePhase() {
     reserveVisitStamps(colliders->vertexCount);
-    for (int t = 0; t < triangleCount; ++t) {
+    const PassElements clothTriangles = passElements(movedTriangles, triangleCount);
+    for (int k = 0; k < clothTriangles.count; ++k) {
+        const int t = clothTriangles[k];
         if (solver->solidCollisionTriangleFlags[t] && triangleActive(t) &&
             triangleBoxes[t].overlaps(clothBounds)) {
             VisitStamps::Visitor met = visitStamps.start(0);
@@ -225,9 +269,11 @@ void CollisionHandler::colliderVertexTrianglePhase() {
 
 int CollisionHandler::selfEdgeEdgePhase() {
     reserveVisitStamps(edgeCount);
+    const PassElements clothEdges = passElements(movedEdges, edgeCount);
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && edgeCount >= kMinParallelCount)
-    for (int e = 0; e < edgeCount; ++e) {
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && clothEdges.count >= kMinParallelCount)
+    for (int k = 0; k < clothEdges.count; ++k) {
+        const int e = clothEdges[k];
         if (solver->selfCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
             VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
             grid.forEachBucket(edgeCells[e], [&](int b) { hits += selfEdgeEdgeInCell(b, e, met); });
@@ -242,7 +288,9 @@ void CollisionHandler::edgeColliderEdgePhase() {
         hashColliderEdges();
     }
     reserveVisitStamps(colliders->edgeCount);
-    for (int e = 0; e < edgeCount; ++e) {
+    const PassElements clothEdges = passElements(movedEdges, edgeCount);
+    for (int k = 0; k < clothEdges.count; ++k) {
+        const int e = clothEdges[k];
         if (solver->solidCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
             VisitStamps::Visitor met = visitStamps.start(0);
             grid.forEachBucket(edgeCells[e], [&](int b) { edgeColliderEdgesInCell(b, e, met); });
