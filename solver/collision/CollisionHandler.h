@@ -259,6 +259,9 @@ private:
     std::vector<int> movedVertices;
     std::vector<int> movedTriangles;
     std::vector<int> movedEdges;
+    // Bit sets that gather the moved triangles and edges, one bit per element; clear between passes.
+    std::vector<std::uint64_t> triangleMarks;
+    std::vector<std::uint64_t> edgeMarks;
     // On a later pass, the union of the boxes of the vertices moved by the previous pass.
     Aabb movedVertexBounds;
     // The form of the boxes the grid was last built for: inflated boxes hold the elements' own geometry,

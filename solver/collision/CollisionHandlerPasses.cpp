@@ -20,6 +20,8 @@
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 #include <omp.h>
@@ -37,10 +39,25 @@ void addTo(double* sum, const double* value) {
     sum[2] += value[2];
 }
 
-// Sorts a list and drops its repeats.
-void sortUnique(std::vector<int>& list) {
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
+constexpr int kMarkBits = 64;
+
+// Marks every element of `around` in the bit set `marks`.
+void markAll(std::vector<std::uint64_t>& marks, const std::vector<int>& around) {
+    for (const int k : around) {
+        marks[static_cast<std::size_t>(k / kMarkBits)] |= std::uint64_t{1} << (k % kMarkBits);
+    }
+}
+
+// Lists the marked elements in ascending order, each once, and clears their marks: a few hundred moved
+// elements among tens of thousands cost a read of one word per 64 elements rather than a sort.
+void takeMarked(std::vector<std::uint64_t>& marks, std::vector<int>& list) {
+    list.clear();
+    for (std::size_t w = 0; w < marks.size(); ++w) {
+        for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+            list.push_back(static_cast<int>(w) * kMarkBits + std::countr_zero(bits));
+        }
+        marks[w] = 0;
+    }
 }
 
 // Grows `bounds` to cover `box`. A box with a NaN bound meets every box (NaN separates nothing) but would
@@ -150,17 +167,18 @@ void CollisionHandler::listMovedElements() {
     if (passIndex == 0) {
         return;
     }
+    // Sized once per mesh; every later pass leaves the marks clear.
+    triangleMarks.resize(static_cast<std::size_t>(triangleCount / kMarkBits + 1), 0);
+    edgeMarks.resize(static_cast<std::size_t>(edgeCount / kMarkBits + 1), 0);
     for (int v = 0; v < vertexCount; ++v) {
         if (involved[v]) {
             movedVertices.push_back(v);
-            const std::vector<int>& around = solver->vertexTriangles[v];
-            movedTriangles.insert(movedTriangles.end(), around.begin(), around.end());
-            const std::vector<int>& sides = solver->vertexEdges[v];
-            movedEdges.insert(movedEdges.end(), sides.begin(), sides.end());
+            markAll(triangleMarks, solver->vertexTriangles[v]);
+            markAll(edgeMarks, solver->vertexEdges[v]);
         }
     }
-    sortUnique(movedTriangles);
-    sortUnique(movedEdges);
+    takeMarked(triangleMarks, movedTriangles);
+    takeMarked(edgeMarks, movedEdges);
 }
 
 CollisionHandler::PassElements CollisionHandler::passElements(const std::vector<int>& moved,
@@ -197,7 +215,9 @@ void CollisionHandler::markInvolvedBuckets() {
     if (passIndex == 0) {
         return;
     }
-    for (int v = 0; v < vertexCount; ++v) {
+    const PassElements vertices = passElements(movedVertices, vertexCount);
+    for (int k = 0; k < vertices.count; ++k) {
+        const int v = vertices[k];
         if (involved[v] && solver->selfCollisionVertexFlags[v] && vertexCollidable(v)) {
             grid.forEachBucket(vertexCells[v], [&](int b) { involvedBuckets[b] = 1; });
             coverBox(movedVertexBounds, vertexBoxes[v]);
@@ -316,7 +336,10 @@ void CollisionHandler::gatherSelfCorrections() {
             ++selfCounts[hit.vertex];
         }
     }
-    for (int e = 0; e < edgeCount; ++e) {
+    // Only an edge that visited holds hits, and on a later pass only moved edges visit.
+    const PassElements visitors = passElements(movedEdges, edgeCount);
+    for (int k = 0; k < visitors.count; ++k) {
+        const int e = visitors[k];
         const EdgeImpulseRecord& record = edgeImpulses[e];
         const int n = record.hits.count();
         if (n == 0) {
