@@ -243,12 +243,21 @@ public:
     // its first vertex). A table without the row or entry allows the pair.
     bool selfVertexTriangleEnabled(int v, int t) const;
     bool selfEdgeEdgeEnabled(int a, int b) const;
-    bool solidVertexTriangleEnabled(int v, int t) const;
-    bool solidVertexEdgeEnabled(int v, int e) const;
-    bool solidVertexVertexEnabled(int v, int p) const;
-    bool solidEdgeEdgeEnabled(int a, int e) const;
-    bool solidEdgeTriangleEnabled(int a, int t) const;
-    bool solidTriangleVertexEnabled(int s, int p) const;
+    // The solid lookups are inline: the collider contact searches ask them of every candidate they meet.
+    bool solidVertexTriangleEnabled(int v, int t) const {
+        return colliderRelations.allows(vertexCloth[v], colliders.triangleCollider[t]);
+    }
+    bool solidVertexEdgeEnabled(int v, int e) const {
+        return colliderRelations.allows(vertexCloth[v], colliders.edgeCollider[e]);
+    }
+    bool solidVertexVertexEnabled(int v, int p) const {
+        return colliderRelations.allows(vertexCloth[v], colliders.vertexCollider[p]);
+    }
+    bool solidEdgeEdgeEnabled(int a, int e) const { return solidVertexEdgeEnabled(edges[2 * a], e); }
+    bool solidEdgeTriangleEnabled(int a, int t) const { return solidVertexTriangleEnabled(edges[2 * a], t); }
+    bool solidTriangleVertexEnabled(int s, int p) const {
+        return solidVertexVertexEnabled(triangles[3 * s], p);
+    }
 
     // Colliders. setColliders rebuilds the collider set (topology changed), updateColliders moves it (to
     // the frame's end positions when inputs are keyed) and is refused, nothing changed, for other collider

@@ -1,4 +1,4 @@
-// The collider inputs of the solver, the cloth-versus-collider relation lookups and the contact state.
+// The collider inputs of the solver and the contact state.
 #include "solver/ClothSolver.h"
 
 #include <algorithm>
@@ -32,28 +32,4 @@ void ClothSolver::UpdateContactState() {
             contactState[v] = 1;
         }
     }
-}
-
-bool ClothSolver::solidVertexTriangleEnabled(int v, int t) const {
-    return colliderRelations.allows(vertexCloth[v], colliders.triangleCollider[t]);
-}
-
-bool ClothSolver::solidVertexEdgeEnabled(int v, int e) const {
-    return colliderRelations.allows(vertexCloth[v], colliders.edgeCollider[e]);
-}
-
-bool ClothSolver::solidVertexVertexEnabled(int v, int p) const {
-    return colliderRelations.allows(vertexCloth[v], colliders.vertexCollider[p]);
-}
-
-bool ClothSolver::solidEdgeEdgeEnabled(int a, int e) const {
-    return solidVertexEdgeEnabled(edges[2 * a], e);
-}
-
-bool ClothSolver::solidEdgeTriangleEnabled(int a, int t) const {
-    return solidVertexTriangleEnabled(edges[2 * a], t);
-}
-
-bool ClothSolver::solidTriangleVertexEnabled(int s, int p) const {
-    return solidVertexVertexEnabled(triangles[3 * s], p);
 }

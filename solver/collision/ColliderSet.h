@@ -54,9 +54,23 @@ public:
     Vector3 edgeNormal(int e) const;
 
     // A collider element's priority: the mean of its points' priority values; 0 outside the set.
-    double vertexPriority(int point) const;
-    double edgePriority(int e) const;
-    double trianglePriority(int t) const;
+    // Inline: the contact searches ask them of every candidate they meet.
+    double vertexPriority(int point) const {
+        return point >= 0 && point < vertexCount ? priorityValues[point] : 0.0;
+    }
+    double edgePriority(int e) const {
+        if (e < 0 || e >= edgeCount) {
+            return 0.0;
+        }
+        return 0.5 * (priorityValues[edges[2 * e]] + priorityValues[edges[2 * e + 1]]);
+    }
+    double trianglePriority(int t) const {
+        if (t < 0 || t >= triangleCount) {
+            return 0.0;
+        }
+        const int* corner = &triangles[3 * t];
+        return (priorityValues[corner[0]] + priorityValues[corner[1]] + priorityValues[corner[2]]) / 3.0;
+    }
 
     // Region filters for a cloth vertex of region r (not 0): a point of region 0 or r passes; an edge with
     // an end of region 0, or both ends in r; a triangle with a corner of region 0, or all corners in r.

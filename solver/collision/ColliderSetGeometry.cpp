@@ -1,4 +1,4 @@
-// Normals, priorities, region filters and participation of the merged collider mesh's elements.
+// Normals, region filters and participation of the merged collider mesh's elements.
 #include "solver/collision/ColliderSet.h"
 
 #include <algorithm>
@@ -60,25 +60,6 @@ Vector3 ColliderSet::edgeNormal(int e) const {
         to = corner[2];
     }
     return unit(cross(currentPoint(to) - currentPoint(from), triangleNormal(first)));
-}
-
-double ColliderSet::vertexPriority(int point) const {
-    return point >= 0 && point < vertexCount ? priorityValues[point] : 0.0;
-}
-
-double ColliderSet::edgePriority(int e) const {
-    if (e < 0 || e >= edgeCount) {
-        return 0.0;
-    }
-    return 0.5 * (priorityValues[edges[2 * e]] + priorityValues[edges[2 * e + 1]]);
-}
-
-double ColliderSet::trianglePriority(int t) const {
-    if (t < 0 || t >= triangleCount) {
-        return 0.0;
-    }
-    const int* corner = &triangles[3 * t];
-    return (priorityValues[corner[0]] + priorityValues[corner[1]] + priorityValues[corner[2]]) / 3.0;
 }
 
 bool ColliderSet::vertexInRegion(int point, int r) const {

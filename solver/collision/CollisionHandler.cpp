@@ -5,6 +5,7 @@
 
 #include <omp.h>
 
+#include "solver/ParallelLoops.h"
 #include "solver/collision/ColliderSet.h"
 
 namespace {
@@ -13,7 +14,9 @@ template <typename List> std::unique_ptr<List[]> freshLists(int count) {
     return std::make_unique<List[]>(static_cast<std::size_t>(std::max(count, 0)));
 }
 
+// Every step empties a list per cloth element: the lists are apart, so the threads share them out.
 template <typename List> void resetLists(List* lists, int count) {
+#pragma omp parallel for schedule(static) if (count >= kMinParallelCount)
     for (int k = 0; k < count; ++k) {
         lists[k].reset();
     }

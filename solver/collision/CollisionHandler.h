@@ -206,13 +206,15 @@ private:
     void mergeTriangleRaises();
     void mergeEdgeRaises();
 
-    // The kernels: one cloth element against the collider elements of one bucket; `met` holds the collider
-    // elements the cloth element has met in its earlier buckets.
+    // The kernels. A cloth vertex meets the collider elements of one bucket at a time, of all three kinds,
+    // and `met` holds those it met in its earlier buckets; a cloth triangle or edge meets those of all its
+    // buckets in one call, which sets up the element once.
     void contactVertexColliderTriangle(int bucket, int v, VisitStamps::Visitor& met);
     void contactVertexColliderEdge(int bucket, int v, VisitStamps::Visitor& met);
     void contactVertexColliderVertex(int bucket, int v, VisitStamps::Visitor& met);
-    void contactTriangleColliderVertex(int bucket, int t, VisitStamps::Visitor& met);
-    void contactEdgeColliderEdge(int bucket, int e, VisitStamps::Visitor& met);
+    void crossEdgeColliderTriangles(int e);
+    void contactTriangleColliderVertices(int t);
+    void contactEdgeColliderEdges(int e);
 
     // Whether a cloth element takes part in the handler's grid, and in this pass.
     bool vertexCollidable(int v) const;

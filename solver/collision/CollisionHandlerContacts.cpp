@@ -59,6 +59,28 @@ double signOf(double x) {
     return static_cast<double>((x > 0.0) - (x < 0.0));
 }
 
+// Calls meet(c) once for each collider element c of the buckets of `cells` whose box overlaps `box`, in the
+// order the buckets hold them: a cloth triangle or edge against the collider elements of one kind.
+template <typename Meet>
+void forEachNearElement(const UniformGrid& grid, const CellRange& cells, const IntList* buckets,
+                        const std::vector<Aabb>& boxes, const Aabb& box, VisitStamps::Visitor met,
+                        Meet meet) {
+    // Held in locals: meet appends to lists that, for all the compiler knows, could alias the tables and
+    // the box, which would reload them for every candidate.
+    const Aabb* const boxOf = boxes.data();
+    const Aabb near = box;
+    grid.forEachBucket(cells, [&](int b) {
+        const int count = buckets[b].count();
+        const int* const items = buckets[b].items();
+        for (int k = 0; k < count; ++k) {
+            const int c = items[k];
+            if (met.firstMeeting(c) && near.overlaps(boxOf[c])) {
+                meet(c);
+            }
+        }
+    });
+}
+
 } // namespace
 
 void CollisionHandler::ApplyConstraint() {
@@ -213,50 +235,48 @@ void CollisionHandler::contactVertexColliderVertex(int bucket, int v, VisitStamp
 }
 
 void CollisionHandler::findEdgeCrossings() {
-    const ColliderSet& set = *colliders;
 #pragma omp parallel for schedule(dynamic, 100) if (edgeCount >= kMinParallelCount)
     for (int e = 0; e < edgeCount; ++e) {
         if (!solver->solidCollisionEdgeFlags[e] || !edgeBoxes[e].overlaps(clothBounds)) {
             continue;
         }
-        const int* end = &edges[2 * e];
-        const int region = solver->collisionRegionMap[end[0]];
-        const bool regionFree = region == 0 || solver->collisionRegionMap[end[1]] != region;
-        const Vector3 a = Vector3::at(endPositions, end[0]);
-        const Vector3 d = Vector3::at(endPositions, end[1]) - a;
-        const Aabb box = edgeBoxes[e];
-        VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
-        grid.forEachBucket(edgeCells[e], [&](int b) {
-            const IntList& candidates = colliderTriangleBuckets[b];
-            for (int k = 0; k < candidates.count(); ++k) {
-                const int c = candidates.items()[k];
-                if (!met.firstMeeting(c) || !box.overlaps(colliderTriangleBoxes[c])) {
-                    continue;
-                }
-                const double p = set.trianglePriority(c);
-                if (!solver->solidEdgeTriangleEnabled(e, c) || !(p > edgePriorityMax[e]) ||
-                    (!regionFree && !set.triangleInRegion(c, region))) {
-                    continue;
-                }
-                const Vector3 n = set.triangleNormal(c);
-                const double along = dot(n, d);
-                if (along == 0.0) {
-                    continue;
-                }
-                const int* corner = &set.triangles[3 * c];
-                const Vector3 p0 = set.currentPoint(corner[0]);
-                const double tau = dot(n, p0 - a) / along;
-                if (!(tau >= 0.0 && tau <= 1.0)) {
-                    continue;
-                }
-                const TriangleProjection projection = projectOntoTriangle(
-                    a + tau * d, p0, set.currentPoint(corner[1]), set.currentPoint(corner[2]));
-                if (projection.inside) {
-                    edgePriorityMax[e] = p;
-                }
-            }
-        });
+        crossEdgeColliderTriangles(e);
     }
+}
+
+void CollisionHandler::crossEdgeColliderTriangles(int e) {
+    const ColliderSet& set = *colliders;
+    const int* end = &edges[2 * e];
+    const int region = solver->collisionRegionMap[end[0]];
+    const bool regionFree = region == 0 || solver->collisionRegionMap[end[1]] != region;
+    const Vector3 a = Vector3::at(endPositions, end[0]);
+    const Vector3 d = Vector3::at(endPositions, end[1]) - a;
+    forEachNearElement(grid, edgeCells[e], colliderTriangleBuckets.get(), colliderTriangleBoxes, edgeBoxes[e],
+                       visitStamps.start(omp_get_thread_num()), [&](int c) {
+                           // Where the edge's line meets the triangle's plane comes first: it turns away most
+                           // of the triangles whose boxes the edge's box touches.
+                           const Vector3 n = set.triangleNormal(c);
+                           const double along = dot(n, d);
+                           if (along == 0.0) {
+                               return;
+                           }
+                           const int* corner = &set.triangles[3 * c];
+                           const Vector3 p0 = set.currentPoint(corner[0]);
+                           const double tau = dot(n, p0 - a) / along;
+                           if (!(tau >= 0.0 && tau <= 1.0)) {
+                               return;
+                           }
+                           const double p = set.trianglePriority(c);
+                           if (!solver->solidEdgeTriangleEnabled(e, c) || !(p > edgePriorityMax[e]) ||
+                               (!regionFree && !set.triangleInRegion(c, region))) {
+                               return;
+                           }
+                           const TriangleProjection projection = projectOntoTriangle(
+                               a + tau * d, p0, set.currentPoint(corner[1]), set.currentPoint(corner[2]));
+                           if (projection.inside) {
+                               edgePriorityMax[e] = p;
+                           }
+                       });
 }
 
 void CollisionHandler::findTriangleContacts() {
@@ -266,16 +286,11 @@ void CollisionHandler::findTriangleContacts() {
         if (!solver->solidCollisionTriangleFlags[t] || !triangleBoxes[t].overlaps(clothBounds)) {
             continue;
         }
-        VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
-        grid.forEachBucket(triangleCells[t], [&](int b) {
-            if (colliderVertexBuckets[b].count() > 0) {
-                contactTriangleColliderVertex(b, t, met);
-            }
-        });
+        contactTriangleColliderVertices(t);
     }
 }
 
-void CollisionHandler::contactTriangleColliderVertex(int bucket, int t, VisitStamps::Visitor& met) {
+void CollisionHandler::contactTriangleColliderVertices(int t) {
     const ColliderSet& set = *colliders;
     const int* q = &triangles[3 * t];
     const int* sides = &solver->triangleEdges[3 * t];
@@ -289,35 +304,31 @@ void CollisionHandler::contactTriangleColliderVertex(int bucket, int t, VisitSta
     const Vector3 x0 = Vector3::at(endPositions, q[0]);
     const Vector3 x1 = Vector3::at(endPositions, q[1]);
     const Vector3 x2 = Vector3::at(endPositions, q[2]);
-    const Aabb box = triangleBoxes[t];
-    const IntList& candidates = colliderVertexBuckets[bucket];
-    for (int k = 0; k < candidates.count(); ++k) {
-        const int y = candidates.items()[k];
-        if (!met.firstMeeting(y) || !box.overlaps(colliderVertexBoxes[y])) {
-            continue;
-        }
-        const double p = set.vertexPriority(y);
-        if (!solver->solidTriangleVertexEnabled(t, y) || !(p > edgeMax) || p < vertexMax ||
-            (!regionFree && !set.vertexInRegion(y, region))) {
-            continue;
-        }
-        const Vector3 point = set.currentPoint(y);
-        const TriangleProjection projection = projectOntoTriangle(point, x0, x1, x2);
-        if (!projection.inside) {
-            continue;
-        }
-        const Vector3 n = unitTriangleNormal(x0, x1, x2);
-        const double* w = projection.weight;
-        const double h =
-            0.5 * solver->detector.thickness *
-            (w[0] * thicknessFactor(q[0]) + w[1] * thicknessFactor(q[1]) + w[2] * thicknessFactor(q[2]));
-        if (!(std::abs(dot(n, point - x2)) <= h)) {
-            continue;
-        }
-        const Vector3 facing = dot(n, set.vertexNormal(y)) > 0.0 ? n : -n;
-        triangleContacts[t].append(contactRecord(y, w, dot(facing, x2 - point), h, facing, kColliderVertex));
-        triangleRaise[t] = std::max(triangleRaise[t], p);
-    }
+    forEachNearElement(grid, triangleCells[t], colliderVertexBuckets.get(), colliderVertexBoxes,
+                       triangleBoxes[t], visitStamps.start(omp_get_thread_num()), [&](int y) {
+                           const double p = set.vertexPriority(y);
+                           if (!solver->solidTriangleVertexEnabled(t, y) || !(p > edgeMax) || p < vertexMax ||
+                               (!regionFree && !set.vertexInRegion(y, region))) {
+                               return;
+                           }
+                           const Vector3 point = set.currentPoint(y);
+                           const TriangleProjection projection = projectOntoTriangle(point, x0, x1, x2);
+                           if (!projection.inside) {
+                               return;
+                           }
+                           const Vector3 n = unitTriangleNormal(x0, x1, x2);
+                           const double* w = projection.weight;
+                           const double h = 0.5 * solver->detector.thickness *
+                                            (w[0] * thicknessFactor(q[0]) + w[1] * thicknessFactor(q[1]) +
+                                             w[2] * thicknessFactor(q[2]));
+                           if (!(std::abs(dot(n, point - x2)) <= h)) {
+                               return;
+                           }
+                           const Vector3 facing = dot(n, set.vertexNormal(y)) > 0.0 ? n : -n;
+                           triangleContacts[t].append(
+                               contactRecord(y, w, dot(facing, x2 - point), h, facing, kColliderVertex));
+                           triangleRaise[t] = std::max(triangleRaise[t], p);
+                       });
 }
 
 void CollisionHandler::findEdgeContacts() {
@@ -327,70 +338,64 @@ void CollisionHandler::findEdgeContacts() {
         if (!solver->solidCollisionEdgeFlags[e] || !edgeBoxes[e].overlaps(clothBounds)) {
             continue;
         }
-        VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
-        grid.forEachBucket(edgeCells[e], [&](int b) {
-            if (colliderEdgeBuckets[b].count() > 0) {
-                contactEdgeColliderEdge(b, e, met);
-            }
-        });
+        contactEdgeColliderEdges(e);
     }
 }
 
-void CollisionHandler::contactEdgeColliderEdge(int bucket, int e, VisitStamps::Visitor& met) {
+void CollisionHandler::contactEdgeColliderEdges(int e) {
     const ColliderSet& set = *colliders;
     const int* q = &edges[2 * e];
     const double vertexMax = std::max(vertexPriorityMax[q[0]], vertexPriorityMax[q[1]]);
     const std::vector<int>& regions = solver->collisionRegionMap;
     const int region = regions[q[0]];
     const bool regionFree = region == 0 || regions[q[1]] != region;
-    const double thickness = solver->detector.thickness;
-    const Aabb box = edgeBoxes[e];
-    const IntList& candidates = colliderEdgeBuckets[bucket];
-    for (int k = 0; k < candidates.count(); ++k) {
-        const int u = candidates.items()[k];
-        if (!met.firstMeeting(u) || !box.overlaps(colliderEdgeBoxes[u])) {
-            continue;
-        }
-        const double p = set.edgePriority(u);
-        if (!solver->solidEdgeEdgeEnabled(e, u) || !(p > edgePriorityMax[e]) || p < vertexMax ||
-            (!regionFree && !set.edgeInRegion(u, region))) {
-            continue;
-        }
-        const SegmentPair segments{set.currentPoint(set.edges[2 * u]), set.currentPoint(set.edges[2 * u + 1]),
-                                   Vector3::at(endPositions, q[0]), Vector3::at(endPositions, q[1])};
-        const SegmentSegmentContact hit = closestSegmentSegment(
-            segments, 0.5 * thickness * thicknessFactor(q[0]), 0.5 * thickness * thicknessFactor(q[1]));
-        if (!hit.hit) {
-            continue;
-        }
-        const Vector3 between = (hit.weightQ[0] * segments.q0 + hit.weightQ[1] * segments.q1) -
-                                (hit.weightP[0] * segments.p0 + hit.weightP[1] * segments.p1);
-        Vector3 n = unitOrZero(between, length(between));
-        double distance = hit.distance;
-        if (dot(n, set.edgeNormal(u)) < 0.0) {
-            n = -n;
-            distance = -distance;
-        }
-        const double weights[3] = {hit.weightQ[0], hit.weightQ[1], -1.0};
-        edgeContacts[e].append(contactRecord(u, weights, distance, hit.threshold, n, kColliderEdge));
-        edgeRaise[e] = std::max(edgeRaise[e], p);
-    }
+    const double threshold0 = 0.5 * solver->detector.thickness * thicknessFactor(q[0]);
+    const double threshold1 = 0.5 * solver->detector.thickness * thicknessFactor(q[1]);
+    forEachNearElement(
+        grid, edgeCells[e], colliderEdgeBuckets.get(), colliderEdgeBoxes, edgeBoxes[e],
+        visitStamps.start(omp_get_thread_num()), [&](int u) {
+            const double p = set.edgePriority(u);
+            if (!solver->solidEdgeEdgeEnabled(e, u) || !(p > edgePriorityMax[e]) || p < vertexMax ||
+                (!regionFree && !set.edgeInRegion(u, region))) {
+                return;
+            }
+            const SegmentPair segments{set.currentPoint(set.edges[2 * u]),
+                                       set.currentPoint(set.edges[2 * u + 1]),
+                                       Vector3::at(endPositions, q[0]), Vector3::at(endPositions, q[1])};
+            const SegmentSegmentContact hit = closestSegmentSegment(segments, threshold0, threshold1);
+            if (!hit.hit) {
+                return;
+            }
+            const Vector3 between = (hit.weightQ[0] * segments.q0 + hit.weightQ[1] * segments.q1) -
+                                    (hit.weightP[0] * segments.p0 + hit.weightP[1] * segments.p1);
+            Vector3 n = unitOrZero(between, length(between));
+            double distance = hit.distance;
+            if (dot(n, set.edgeNormal(u)) < 0.0) {
+                n = -n;
+                distance = -distance;
+            }
+            const double weights[3] = {hit.weightQ[0], hit.weightQ[1], -1.0};
+            edgeContacts[e].append(contactRecord(u, weights, distance, hit.threshold, n, kColliderEdge));
+            edgeRaise[e] = std::max(edgeRaise[e], p);
+        });
 }
 
+// Each vertex takes the maximum over the elements around it, so the vertices run on every thread; a
+// maximum comes out the same in any order.
 void CollisionHandler::mergeTriangleRaises() {
-    for (int t = 0; t < triangleCount; ++t) {
-        for (int corner = 0; corner < 3; ++corner) {
-            double& maximum = vertexPriorityMax[triangles[3 * t + corner]];
-            maximum = std::max(maximum, triangleRaise[t]);
+#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
+    for (int v = 0; v < vertexCount; ++v) {
+        for (const int t : solver->vertexTriangles[v]) {
+            vertexPriorityMax[v] = std::max(vertexPriorityMax[v], triangleRaise[t]);
         }
     }
 }
 
 void CollisionHandler::mergeEdgeRaises() {
-    for (int e = 0; e < edgeCount; ++e) {
-        for (int end = 0; end < 2; ++end) {
-            double& maximum = vertexPriorityMax[edges[2 * e + end]];
-            maximum = std::max(maximum, edgeRaise[e]);
+#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
+    for (int v = 0; v < vertexCount; ++v) {
+        for (const int e : solver->vertexEdges[v]) {
+            vertexPriorityMax[v] = std::max(vertexPriorityMax[v], edgeRaise[e]);
         }
     }
 }

@@ -17,14 +17,24 @@
 
 namespace {
 
-// What a contact needs of its collider element: the element's priority and normal, the collider's motion
-// over the step at the contact point and the friction there.
+// What a spring needs of its contact's collider element: the element's normal and the collider's motion
+// over the step at the contact point. The priority and the friction are asked apart, so that a contact
+// turned away by its priority, or a spring that has no friction, never computes what it does not use.
 struct ContactSide {
-    double priority = 0.0;
     Vector3 normal;
     Vector3 motion;
-    double friction = 0.0;
 };
+
+double colliderPriority(const ColliderSet& set, const bary& contact) {
+    switch (contact.kind) {
+    case kColliderTriangle:
+        return set.trianglePriority(contact.element);
+    case kColliderEdge:
+        return set.edgePriority(contact.element);
+    default:
+        return set.vertexPriority(contact.element);
+    }
+}
 
 ContactSide colliderSide(const ColliderSet& set, const bary& contact) {
     ContactSide side;
@@ -32,35 +42,52 @@ ContactSide colliderSide(const ColliderSet& set, const bary& contact) {
     switch (contact.kind) {
     case kColliderTriangle: {
         const int* corner = &set.triangles[3 * contact.element];
-        side.priority = set.trianglePriority(contact.element);
         side.normal = set.triangleNormal(contact.element);
         for (int k = 0; k < 3; ++k) {
             side.motion += w[k] * set.displacement(corner[k]);
-            side.friction += w[k] * set.frictionValues[corner[k]];
         }
-        side.friction *= set.entries[set.triangleCollider[contact.element]].friction;
         break;
     }
     case kColliderEdge: {
         const int* end = &set.edges[2 * contact.element];
-        side.priority = set.edgePriority(contact.element);
         side.normal = set.edgeNormal(contact.element);
         for (int k = 0; k < 2; ++k) {
             side.motion += w[k] * set.displacement(end[k]);
-            side.friction += w[k] * set.frictionValues[end[k]];
         }
-        side.friction *= set.entries[set.edgeCollider[contact.element]].friction;
         break;
     }
     default:
-        side.priority = set.vertexPriority(contact.element);
         side.normal = set.vertexNormal(contact.element);
         side.motion = set.displacement(contact.element);
-        side.friction =
-            set.frictionValues[contact.element] * set.entries[set.vertexCollider[contact.element]].friction;
         break;
     }
     return side;
+}
+
+// The friction at the contact point: the points' friction values by the contact's weights, scaled by the
+// collider's own.
+double colliderFriction(const ColliderSet& set, const bary& contact) {
+    const double* w = contact.weight;
+    double friction = 0.0;
+    switch (contact.kind) {
+    case kColliderTriangle: {
+        const int* corner = &set.triangles[3 * contact.element];
+        for (int k = 0; k < 3; ++k) {
+            friction += w[k] * set.frictionValues[corner[k]];
+        }
+        return friction * set.entries[set.triangleCollider[contact.element]].friction;
+    }
+    case kColliderEdge: {
+        const int* end = &set.edges[2 * contact.element];
+        for (int k = 0; k < 2; ++k) {
+            friction += w[k] * set.frictionValues[end[k]];
+        }
+        return friction * set.entries[set.edgeCollider[contact.element]].friction;
+    }
+    default:
+        return set.frictionValues[contact.element] *
+               set.entries[set.vertexCollider[contact.element]].friction;
+    }
 }
 
 // How far the cloth sits inside 0.99 of the contact distance once the collider has made its move.
@@ -109,12 +136,13 @@ void addSpreadShare(ClothSolver& solver, const int* vertices, int count, const A
     for (int c = 0; c < count; ++c) {
         highest = std::max(highest, solver.handler.vertexPriorityMax[vertices[c]]);
     }
+    const double massDamping = 0.125 * solver.timeStep * std::sqrt(kappa * solver.materials.mass[q]);
     for (int k = 0; k < contacts.count(); ++k) {
         const bary& contact = contacts.items()[k];
-        const ContactSide side = colliderSide(solver.colliders, contact);
-        if (highest > side.priority) {
+        if (highest > colliderPriority(solver.colliders, contact)) {
             continue;
         }
+        const ContactSide side = colliderSide(solver.colliders, contact);
         const Vector3& n = side.normal;
         const double g = gapOf(contact, side);
         for (int c = 0; c < count; ++c) {
@@ -123,8 +151,7 @@ void addSpreadShare(ClothSolver& solver, const int* vertices, int count, const A
             }
             const double w = contact.weight[c];
             addForce(solver.force, q, w * (kappa * g * n));
-            const double damping =
-                w * stiffness + 0.125 * solver.timeStep * std::sqrt(kappa * solver.materials.mass[q]);
+            const double damping = w * stiffness + massDamping;
             matrix3AddTo(solver.diagonalBlocks[q], matrix3Scale(damping, outerProduct(n, n)));
             solver.inSystem[q] = 1;
         }
@@ -144,9 +171,9 @@ void addVertexContactsOf(ClothSolver& solver, int i) {
     int keptCount = 0;
     double frictionSum = 0.0;
     for (int k = 0; k < contacts.count(); ++k) {
-        const ContactSide side = colliderSide(solver.colliders, contacts.items()[k]);
-        if (side.priority >= highest) {
-            frictionSum += side.friction;
+        const bary& contact = contacts.items()[k];
+        if (colliderPriority(solver.colliders, contact) >= highest) {
+            frictionSum += colliderFriction(solver.colliders, contact);
             ++keptCount;
         }
     }
@@ -161,10 +188,10 @@ void addVertexContactsOf(ClothSolver& solver, int i) {
     const double damping = stiffness + 0.25 * solver.timeStep * std::sqrt(solver.materials.mass[i] * kappa);
     for (int k = 0; k < contacts.count(); ++k) {
         const bary& contact = contacts.items()[k];
-        const ContactSide side = colliderSide(solver.colliders, contact);
-        if (side.priority < highest) {
+        if (colliderPriority(solver.colliders, contact) < highest) {
             continue;
         }
+        const ContactSide side = colliderSide(solver.colliders, contact);
         const Vector3& n = side.normal;
         const double g = gapOf(contact, side);
         if (!springActs(g, n, forceAt(solver.force, i))) {

@@ -189,6 +189,67 @@ TEST_F(ContactFixture, CrossingEdgesShutOutEqualPriorities) {
     }
 }
 
+// A collider edge passes a cloth edge square to it, their closest points inside both, just inside or just
+// outside the contact distance 0.075; the gap runs along an axis, across two axes or, for the sheet's
+// diagonal edge, across all three, so that the collider edge's box meets the cloth edge's box at an edge
+// or a corner. The box filter and the segment test must keep the first and drop the second.
+TEST_F(ContactFixture, EdgeContactsHoldUpToTheContactDistanceInEveryDirection) {
+    struct Case {
+        Vector3 along;
+        Vector3 gap;
+    };
+    const double root2 = std::sqrt(2.0);
+    const Case cases[] = {
+        {{1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 1 / root2, 1 / root2}},
+        {{1, 0, 0}, {0, -1 / root2, 1 / root2}},
+        {{0, 0, 1}, {1 / root2, 1 / root2, 0}},
+        {{1 / root2, 0, 1 / root2}, {-0.5, 0.5 * root2, 0.5}},
+        {{1 / root2, 0, 1 / root2}, {0.5, -0.5 * root2, -0.5}},
+    };
+    solver.handler.sharpFeature = true;
+    liftSheet(0.0);
+    for (const Case& c : cases) {
+        // The sheet edge through the middle vertex that runs along c.along.
+        int clothEdge = -1;
+        for (int e = 0; e < solver.edgeCount; ++e) {
+            const Vector3 a = Vector3::at(end.data(), solver.edges[2 * e]);
+            const Vector3 b = Vector3::at(end.data(), solver.edges[2 * e + 1]);
+            if ((solver.edges[2 * e] == 12 || solver.edges[2 * e + 1] == 12) &&
+                std::abs(std::abs(dot(b - a, c.along)) - length(b - a)) < 1e-12) {
+                clothEdge = e;
+            }
+        }
+        ASSERT_GE(clothEdge, 0);
+        const Vector3 a = Vector3::at(end.data(), solver.edges[2 * clothEdge]);
+        const Vector3 b = Vector3::at(end.data(), solver.edges[2 * clothEdge + 1]);
+        const Vector3 middle = 0.5 * (a + b);
+        const Vector3 across = cross(c.along, c.gap);
+        for (const double scale : {1.0 - 1e-6, 1.0 + 1e-6}) {
+            // The triangle's edge 0-1 is the passing edge; its third corner lies beyond it, away from the
+            // cloth edge.
+            const Vector3 near = middle + 0.075 * scale * c.gap;
+            const Vector3 p0 = near - 0.05 * across;
+            const Vector3 p1 = near + 0.05 * across;
+            const Vector3 p2 = near + 0.5 * c.gap;
+            solver.setColliders(
+                {colliderFromMesh({p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}, {0, 1, 2})});
+            solver.handler.ApplyConstraint();
+            const ColliderSet& set = solver.colliders;
+            int found = 0;
+            for (int k = 0; k < solver.handler.edgeContacts[clothEdge].count(); ++k) {
+                const bary& contact = solver.handler.edgeContacts[clothEdge].at(k);
+                const int* ends = &set.edges[2 * contact.element];
+                if (std::min(ends[0], ends[1]) == 0 && std::max(ends[0], ends[1]) == 1) {
+                    EXPECT_NEAR(std::abs(contact.distance), 0.075 * scale, 1e-12);
+                    ++found;
+                }
+            }
+            EXPECT_EQ(found, scale < 1.0 ? 1 : 0) << "gap " << c.gap.x << " " << c.gap.y << " " << c.gap.z;
+        }
+    }
+}
+
 TEST_F(ContactFixture, NothingWithoutColliders) {
     solver.handler.vertexContacts[3].append(bary{});
     solver.handler.ApplyConstraint();
