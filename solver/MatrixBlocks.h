@@ -8,7 +8,9 @@
 // A pair term that couples a vertex with itself contributes both of its symmetric blocks to the diagonal.
 // Adding m(i,j) + m(j,i) as one sum keeps a symmetric diagonal block exactly symmetric.
 inline void addSymmetricPart(Matrix3& diagonal, const Matrix3& m) {
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             diagonal(i, j) += m(i, j) + m(j, i);
         }
@@ -16,15 +18,18 @@ inline void addSymmetricPart(Matrix3& diagonal, const Matrix3& m) {
 }
 
 // Entries hold the upper-triangle block of a pair: a block computed with the larger vertex as its row goes
-// in transposed.
+// in transposed. The loops are unrolled: the pair terms add several blocks per element this way.
 inline void addToUpperBlock(Matrix3& upper, int rowVertex, int colVertex, const Matrix3& m) {
     if (rowVertex > colVertex) {
+#pragma GCC unroll 3
         for (int i = 0; i < 3; ++i) {
+#pragma GCC unroll 3
             for (int j = 0; j < 3; ++j) {
                 upper(i, j) += m(j, i);
             }
         }
     } else {
+#pragma GCC unroll 9
         for (int e = 0; e < 9; ++e) {
             upper.m[e] += m.m[e];
         }

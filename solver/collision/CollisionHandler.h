@@ -158,6 +158,15 @@ private:
     // Stages of the correction passes.
     int runPass(int pass, bool withSelf);
     void takeDisplacements();
+    // The elements a phase visits: all of [0, count), or, on a later pass outside fail-safe mode, the moved
+    // ones of `moved` (the rest did not move and are turned away by the active-element rules anyway).
+    struct PassElements {
+        const int* moved;
+        int count;
+        int operator[](int k) const { return moved ? moved[k] : k; }
+    };
+    void listMovedElements();
+    PassElements passElements(const std::vector<int>& moved, int count) const;
     void clearCorrections(bool withSelf);
     bool solidPhasesRun() const;
     void markInvolvedBuckets();
@@ -176,6 +185,8 @@ private:
     // routines return their hits.
     int selfVertexTriangleInCell(int bucket, int t, VisitStamps::Visitor& met);
     int selfEdgeEdgeInCell(int bucket, int e, VisitStamps::Visitor& met);
+    // Where the edge-edge routine starts reading a bucket's candidates for edge `e`.
+    int firstEdgeCandidate(const IntList& candidates, int e) const;
     void colliderVertexTriangleInCell(int bucket, int t, VisitStamps::Visitor& met);
     int vertexColliderTrianglesInCell(int bucket, int v, VisitStamps::Visitor& met);
     void edgeColliderEdgesInCell(int bucket, int e, VisitStamps::Visitor& met);
@@ -207,9 +218,16 @@ private:
     bool vertexCollidable(int v) const;
     bool edgeCollidable(int e) const;
     bool triangleCollidable(int t) const;
-    bool vertexActive(int v) const;
-    bool edgeActive(int e) const;
-    bool triangleActive(int t) const;
+    // The candidate loops ask these of every candidate, so they are defined here, where those loops inline
+    // them.
+    bool vertexActive(int v) const { return passIndex == 0 || involved[v]; }
+    bool edgeActive(int e) const {
+        return passIndex == 0 || involved[edges[2 * e]] || involved[edges[2 * e + 1]];
+    }
+    bool triangleActive(int t) const {
+        const int* corner = &triangles[3 * t];
+        return passIndex == 0 || involved[corner[0]] || involved[corner[1]] || involved[corner[2]];
+    }
     // Enters the collider elements whose boxes overlap the cloth into the buckets of their cells that hold
     // cloth vertices.
     // forEachCell(element, visit) calls visit(bucket) for the cells the element enters.
@@ -236,6 +254,16 @@ private:
     // On a later pass, the buckets that hold a vertex moved by the previous pass: a triangle that did not
     // move is tested again when one of its cells holds such a vertex.
     std::vector<std::uint8_t> involvedBuckets;
+    // On a later pass, the vertices involved by the pass before and the triangles and edges they touch,
+    // ascending; empty on pass 0.
+    std::vector<int> movedVertices;
+    std::vector<int> movedTriangles;
+    std::vector<int> movedEdges;
+    // Bit sets that gather the moved triangles and edges, one bit per element; clear between passes.
+    std::vector<std::uint64_t> triangleMarks;
+    std::vector<std::uint64_t> edgeMarks;
+    // On a later pass, the union of the boxes of the vertices moved by the previous pass.
+    Aabb movedVertexBounds;
     // The form of the boxes the grid was last built for: inflated boxes hold the elements' own geometry,
     // so collider triangles and edges enter only the cells they pass through.
     BoxForm gridForm = BoxForm::Inflated;

@@ -91,21 +91,33 @@ int CollisionHandler::selfVertexTriangleInCell(int bucket, int t, VisitStamps::V
     return hits;
 }
 
+int CollisionHandler::firstEdgeCandidate(const IntList& candidates, int e) const {
+    if (passIndex != 0) {
+        return 0;
+    }
+    // Pass 0 fills each bucket in ascending edge order and every edge moved, so the candidates at or below
+    // `e` are all turned away: a search skips them rather than a read of each.
+    const int* first = candidates.items();
+    return static_cast<int>(std::upper_bound(first, first + candidates.count(), e) - first);
+}
+
 int CollisionHandler::selfEdgeEdgeInCell(int bucket, int e, VisitStamps::Visitor& met) {
     const int* end = &edges[2 * e];
     const int* region = solver->collisionRegionMap.data();
     const Aabb& edgeBox = edgeBoxes[e];
     const IntList& candidates = clothEdgeBuckets[bucket];
     int hits = 0;
-    for (int k = 0; k < candidates.count(); ++k) {
+    for (int k = firstEdgeCandidate(candidates, e); k < candidates.count(); ++k) {
         const int f = candidates.at(k);
         const int* other = &edges[2 * f];
         // Between two edges that both moved the pair is tested once, from the lower edge; an edge that did
-        // not move never visits, so its pairs with moved edges are tested from the moved side. The box test
-        // turns most other candidates of a bucket away, so it comes before the lookups.
-        if (f == e || (f < e && edgeActive(f)) || !edgeBox.overlaps(edgeBoxes[f]) ||
-            !solver->selfCollisionEdgeFlags[f] || other[0] == end[0] || other[0] == end[1] ||
-            other[1] == end[0] || other[1] == end[1] || !solver->selfEdgeEdgeEnabled(e, f) ||
+        // not move never visits, so its pairs with moved edges are tested from the moved side. Most
+        // candidates that pass the box test are the edge's neighbours, so the shared-vertex test, which
+        // reads the candidate's ends alone, comes first; the box test turns most others away before the
+        // lookups.
+        if (f == e || (f < e && edgeActive(f)) || other[0] == end[0] || other[0] == end[1] ||
+            other[1] == end[0] || other[1] == end[1] || !edgeBox.overlaps(edgeBoxes[f]) ||
+            !solver->selfCollisionEdgeFlags[f] || !solver->selfEdgeEdgeEnabled(e, f) ||
             !met.firstMeeting(f) || regionsDiffer(region[end[0]], region[other[0]]) ||
             regionsDiffer(region[end[0]], region[other[1]]) ||
             regionsDiffer(region[end[1]], region[other[0]]) ||

@@ -96,19 +96,6 @@ bool CollisionHandler::triangleCollidable(int t) const {
     return solver->selfCollisionTriangleFlags[t] || solver->solidCollisionTriangleFlags[t];
 }
 
-bool CollisionHandler::vertexActive(int v) const {
-    return passIndex == 0 || involved[v];
-}
-
-bool CollisionHandler::edgeActive(int e) const {
-    return passIndex == 0 || involved[edges[2 * e]] || involved[edges[2 * e + 1]];
-}
-
-bool CollisionHandler::triangleActive(int t) const {
-    const int* corner = &triangles[3 * t];
-    return passIndex == 0 || involved[corner[0]] || involved[corner[1]] || involved[corner[2]];
-}
-
 bool CollisionHandler::collidersOverlapCloth() const {
     return colliders && colliderBounds.valid && clothBounds.overlaps(colliderBounds);
 }
@@ -138,8 +125,10 @@ void CollisionHandler::Bound_tri(BoxForm form) {
         return swept(box, Aabb::fromTriangle(a.p, b.p, c.p));
     };
     const bool allTriangles = passIndex == 0;
-#pragma omp parallel for schedule(dynamic, 100) if (triangleCount >= kMinParallelCount)
-    for (int t = 0; t < triangleCount; ++t) {
+    const PassElements boxed = passElements(movedTriangles, triangleCount);
+#pragma omp parallel for schedule(dynamic, 100) if (boxed.count >= kMinParallelCount)
+    for (int k = 0; k < boxed.count; ++k) {
+        const int t = boxed[k];
         if (triangleCollidable(t) && (allTriangles || triangleActive(t))) {
             triangleBoxes[t] = boxOf(t);
         }
@@ -213,8 +202,10 @@ void CollisionHandler::sizeGrid() {
 }
 
 void CollisionHandler::boxVertices(BoxForm form) {
-#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
-    for (int v = 0; v < vertexCount; ++v) {
+    const PassElements boxed = passElements(movedVertices, vertexCount);
+#pragma omp parallel for schedule(static) if (boxed.count >= kMinParallelCount)
+    for (int k = 0; k < boxed.count; ++k) {
+        const int v = boxed[k];
         if (!vertexCollidable(v) || !vertexActive(v)) {
             continue;
         }
@@ -230,8 +221,10 @@ void CollisionHandler::boxVertices(BoxForm form) {
 }
 
 void CollisionHandler::boxEdges(BoxForm form) {
-#pragma omp parallel for schedule(dynamic, 100) if (edgeCount >= kMinParallelCount)
-    for (int e = 0; e < edgeCount; ++e) {
+    const PassElements boxed = passElements(movedEdges, edgeCount);
+#pragma omp parallel for schedule(dynamic, 100) if (boxed.count >= kMinParallelCount)
+    for (int k = 0; k < boxed.count; ++k) {
+        const int e = boxed[k];
         if (!edgeCollidable(e) || !edgeActive(e)) {
             continue;
         }
@@ -326,12 +319,16 @@ void CollisionHandler::hashClothElements(IntList* buckets, int count, const std:
 
 void CollisionHandler::hash_triangles() {
     if (passIndex != 0) {
-        for (int t = 0; t < triangleCount; ++t) {
+        const PassElements clothTriangles = passElements(movedTriangles, triangleCount);
+        for (int k = 0; k < clothTriangles.count; ++k) {
+            const int t = clothTriangles[k];
             if (triangleCollidable(t) && triangleActive(t)) {
                 triangleCells[t] = cellsOf(triangleBoxes[t]);
             }
         }
-        for (int v = 0; v < vertexCount; ++v) {
+        const PassElements clothVertices = passElements(movedVertices, vertexCount);
+        for (int k = 0; k < clothVertices.count; ++k) {
+            const int v = clothVertices[k];
             if (vertexCollidable(v) && vertexActive(v)) {
                 vertexCells[v] = cellsOf(vertexBoxes[v]);
                 grid.forEachBucket(vertexCells[v], [&](int b) { appendIfAbsent(clothVertexBuckets[b], v); });
@@ -387,7 +384,9 @@ void CollisionHandler::hashColliderEdges() {
 
 void CollisionHandler::hashClothEdges() {
     if (passIndex != 0) {
-        for (int e = 0; e < edgeCount; ++e) {
+        const PassElements clothEdges = passElements(movedEdges, edgeCount);
+        for (int k = 0; k < clothEdges.count; ++k) {
+            const int e = clothEdges[k];
             if (edgeCollidable(e) && edgeActive(e)) {
                 edgeCells[e] = cellsOf(edgeBoxes[e]);
                 grid.forEachBucket(edgeCells[e], [&](int b) { appendIfAbsent(clothEdgeBuckets[b], e); });

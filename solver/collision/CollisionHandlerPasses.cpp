@@ -4,6 +4,7 @@
 // Stages of one pass (all in this file but the grid, CollisionHandlerGrid.cpp, and the cell routines,
 // CollisionHandlerContinuous.cpp):
 //   displacements, on pass 0 the mean and a clear `involved`   takeDisplacements
+//   on a later pass, the elements the pass before moved        listMovedElements
 //   empty the sums and the impulse records                     clearCorrections
 //   swept triangle boxes, bounds, collider triangle boxes      Bound_tri
 //   swept vertex boxes, collider vertex boxes (pass 0)         boxVertices, boxColliderVertices
@@ -19,6 +20,9 @@
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 #include <omp.h>
 
@@ -33,6 +37,41 @@ void addTo(double* sum, const double* value) {
     sum[0] += value[0];
     sum[1] += value[1];
     sum[2] += value[2];
+}
+
+constexpr int kMarkBits = 64;
+
+// Marks every element of `around` in the bit set `marks`.
+void markAll(std::vector<std::uint64_t>& marks, const std::vector<int>& around) {
+    for (const int k : around) {
+        marks[static_cast<std::size_t>(k / kMarkBits)] |= std::uint64_t{1} << (k % kMarkBits);
+    }
+}
+
+// Lists the marked elements in ascending order, each once, and clears their marks: a few hundred moved
+// elements among tens of thousands cost a read of one word per 64 elements rather than a sort.
+void takeMarked(std::vector<std::uint64_t>& marks, std::vector<int>& list) {
+    list.clear();
+    for (std::size_t w = 0; w < marks.size(); ++w) {
+        for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+            list.push_back(static_cast<int>(w) * kMarkBits + std::countr_zero(bits));
+        }
+        marks[w] = 0;
+    }
+}
+
+// Grows `bounds` to cover `box`. A box with a NaN bound meets every box (NaN separates nothing) but would
+// leave no mark on the bounds, so it makes them unbounded.
+void coverBox(Aabb& bounds, const Aabb& box) {
+    const bool ordered = box.min[0] <= box.max[0] && box.min[1] <= box.max[1] && box.min[2] <= box.max[2];
+    if (ordered) {
+        bounds.merge(box);
+        return;
+    }
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    bounds.valid = true;
+    std::fill_n(bounds.min, 3, -kInfinity);
+    std::fill_n(bounds.max, 3, kInfinity);
 }
 
 } // namespace
@@ -58,6 +97,7 @@ int CollisionHandler::runPass(int pass, bool withSelf) {
     passIndex = pass;
     collisionCount = 0;
     takeDisplacements();
+    listMovedElements();
     clearCorrections(withSelf);
     Bound_tri(BoxForm::Swept);
     if (hashSize <= 0 || clothBounds.isDegenerate()) {
@@ -102,8 +142,9 @@ int CollisionHandler::runPass(int pass, bool withSelf) {
 }
 
 void CollisionHandler::takeDisplacements() {
-    const std::size_t n = 3 * static_cast<std::size_t>(vertexCount);
-    for (std::size_t i = 0; i < n; ++i) {
+    const int n = 3 * vertexCount;
+#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
+    for (int i = 0; i < n; ++i) {
         displacement[i] = endPositions[i] - startPositions[i];
     }
     if (passIndex != 0) {
@@ -119,14 +160,46 @@ void CollisionHandler::takeDisplacements() {
     }
 }
 
+void CollisionHandler::listMovedElements() {
+    movedVertices.clear();
+    movedTriangles.clear();
+    movedEdges.clear();
+    if (passIndex == 0) {
+        return;
+    }
+    // Sized once per mesh; every later pass leaves the marks clear.
+    triangleMarks.resize(static_cast<std::size_t>(triangleCount / kMarkBits + 1), 0);
+    edgeMarks.resize(static_cast<std::size_t>(edgeCount / kMarkBits + 1), 0);
+    for (int v = 0; v < vertexCount; ++v) {
+        if (involved[v]) {
+            movedVertices.push_back(v);
+            markAll(triangleMarks, solver->vertexTriangles[v]);
+            markAll(edgeMarks, solver->vertexEdges[v]);
+        }
+    }
+    takeMarked(triangleMarks, movedTriangles);
+    takeMarked(edgeMarks, movedEdges);
+}
+
+CollisionHandler::PassElements CollisionHandler::passElements(const std::vector<int>& moved,
+                                                              int count) const {
+    // Fail-safe iterations involve vertices as they go, so their loops ask every element in turn.
+    if (passIndex == 0 || failSafeMode) {
+        return {nullptr, count};
+    }
+    return {moved.data(), static_cast<int>(moved.size())};
+}
+
 void CollisionHandler::clearCorrections(bool withSelf) {
     if (withSelf) {
         std::fill(selfSums.begin(), selfSums.end(), 0.0);
         std::fill(selfCounts.begin(), selfCounts.end(), 0);
+#pragma omp parallel for schedule(static) if (triangleCount >= kMinParallelCount)
         for (int t = 0; t < triangleCount; ++t) {
             std::fill_n(&triangleImpulses[t].corrections[0][0], 9, 0.0);
             triangleImpulses[t].hits.reset();
         }
+#pragma omp parallel for schedule(static) if (edgeCount >= kMinParallelCount)
         for (int e = 0; e < edgeCount; ++e) {
             std::fill_n(&edgeImpulses[e].corrections[0][0], 6, 0.0);
             edgeImpulses[e].hits.reset();
@@ -138,12 +211,16 @@ void CollisionHandler::clearCorrections(bool withSelf) {
 
 void CollisionHandler::markInvolvedBuckets() {
     involvedBuckets.assign(static_cast<std::size_t>(hashSize), 0);
+    movedVertexBounds.clear();
     if (passIndex == 0) {
         return;
     }
-    for (int v = 0; v < vertexCount; ++v) {
+    const PassElements vertices = passElements(movedVertices, vertexCount);
+    for (int k = 0; k < vertices.count; ++k) {
+        const int v = vertices[k];
         if (involved[v] && solver->selfCollisionVertexFlags[v] && vertexCollidable(v)) {
             grid.forEachBucket(vertexCells[v], [&](int b) { involvedBuckets[b] = 1; });
+            coverBox(movedVertexBounds, vertexBoxes[v]);
         }
     }
 }
@@ -151,6 +228,12 @@ void CollisionHandler::markInvolvedBuckets() {
 bool CollisionHandler::triangleVisits(int t) const {
     if (triangleActive(t)) {
         return true;
+    }
+    // A triangle that did not move tests only moved vertices whose boxes meet its own: one clear of all of
+    // them has nothing to test, and most triangles of a later pass are turned away here without walking
+    // their cells.
+    if (!movedVertexBounds.valid || !triangleBoxes[t].overlaps(movedVertexBounds)) {
+        return false;
     }
     bool holdsMovedVertex = false;
     grid.forEachBucket(triangleCells[t],
@@ -176,9 +259,11 @@ int CollisionHandler::selfVertexTrianglePhase() {
 
 int CollisionHandler::vertexColliderTrianglePhase(int chunk) {
     reserveVisitStamps(colliders->triangleCount);
+    const PassElements vertices = passElements(movedVertices, vertexCount);
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, chunk) reduction(+ : hits) if (vertexCount >= kMinParallelCount)
-    for (int v = 0; v < vertexCount; ++v) {
+#pragma omp parallel for schedule(dynamic, chunk) reduction(+ : hits) if (vertices.count >= kMinParallelCount)
+    for (int k = 0; k < vertices.count; ++k) {
+        const int v = vertices[k];
         if (!solver->solidCollisionVertexFlags[v] || !vertexActive(v) || !vertexCollidable(v) ||
             !vertexBoxes[v].overlaps(clothBounds)) {
             continue;
@@ -191,7 +276,9 @@ int CollisionHandler::vertexColliderTrianglePhase(int chunk) {
 
 void CollisionHandler::colliderVertexTrianglePhase() {
     reserveVisitStamps(colliders->vertexCount);
-    for (int t = 0; t < triangleCount; ++t) {
+    const PassElements clothTriangles = passElements(movedTriangles, triangleCount);
+    for (int k = 0; k < clothTriangles.count; ++k) {
+        const int t = clothTriangles[k];
         if (solver->solidCollisionTriangleFlags[t] && triangleActive(t) &&
             triangleBoxes[t].overlaps(clothBounds)) {
             VisitStamps::Visitor met = visitStamps.start(0);
@@ -202,9 +289,11 @@ void CollisionHandler::colliderVertexTrianglePhase() {
 
 int CollisionHandler::selfEdgeEdgePhase() {
     reserveVisitStamps(edgeCount);
+    const PassElements clothEdges = passElements(movedEdges, edgeCount);
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && edgeCount >= kMinParallelCount)
-    for (int e = 0; e < edgeCount; ++e) {
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && clothEdges.count >= kMinParallelCount)
+    for (int k = 0; k < clothEdges.count; ++k) {
+        const int e = clothEdges[k];
         if (solver->selfCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
             VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
             grid.forEachBucket(edgeCells[e], [&](int b) { hits += selfEdgeEdgeInCell(b, e, met); });
@@ -219,7 +308,9 @@ void CollisionHandler::edgeColliderEdgePhase() {
         hashColliderEdges();
     }
     reserveVisitStamps(colliders->edgeCount);
-    for (int e = 0; e < edgeCount; ++e) {
+    const PassElements clothEdges = passElements(movedEdges, edgeCount);
+    for (int k = 0; k < clothEdges.count; ++k) {
+        const int e = clothEdges[k];
         if (solver->solidCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
             VisitStamps::Visitor met = visitStamps.start(0);
             grid.forEachBucket(edgeCells[e], [&](int b) { edgeColliderEdgesInCell(b, e, met); });
@@ -245,7 +336,10 @@ void CollisionHandler::gatherSelfCorrections() {
             ++selfCounts[hit.vertex];
         }
     }
-    for (int e = 0; e < edgeCount; ++e) {
+    // Only an edge that visited holds hits, and on a later pass only moved edges visit.
+    const PassElements visitors = passElements(movedEdges, edgeCount);
+    for (int k = 0; k < visitors.count; ++k) {
+        const int e = visitors[k];
         const EdgeImpulseRecord& record = edgeImpulses[e];
         const int n = record.hits.count();
         if (n == 0) {

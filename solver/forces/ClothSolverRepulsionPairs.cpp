@@ -10,7 +10,7 @@
 //     into its own slots                                        in parallel
 //   then forces, diagonal and static blocks, which springs      addOwnedParts, in parallel
 //     share: each thread adds those of its own vertices, in
-//     walk order
+//     walk order, passing by the springs that touch none
 #include "solver/ClothSolver.h"
 
 #include <algorithm>
@@ -27,8 +27,11 @@
 namespace {
 
 // Calls visit(pair index, first corner, second corner) for the corner pairs of a spring in share order.
+// Unrolled: every spring walks its pairs three times, and the loop would cost as much as the visits.
 template <typename Visit> void forEachCornerPair(Visit visit) {
+#pragma GCC unroll 4
     for (int m = 0; m < 4; ++m) {
+#pragma GCC unroll 4
         for (int n = m + 1; n < 4; ++n) {
             visit(ElementShare<4>::pairIndex(m, n), m, n);
         }
@@ -95,8 +98,8 @@ RepulsionCoefficients repulsionCoefficients(const ClothSolver& solver, const int
             0.25 * friction};
 }
 
-// The share of one spring at the current positions.
-ElementShare<4> repulsionShare(const ClothSolver& solver, const RepulsionPair& pair) {
+// Writes the share of one spring at the current positions.
+void repulsionShare(const ClothSolver& solver, const RepulsionPair& pair, ElementShare<4>& share) {
     const double* x = solver.positionBuffers[solver.currentBuffer].data();
     const int* v = pair.vertices;
     const Vector3 a = Vector3::at(x, v[0]);
@@ -108,13 +111,13 @@ ElementShare<4> repulsionShare(const ClothSolver& solver, const RepulsionPair& p
     if (pair.edgeEdge) {
         const double partnerWeights[2] = {pair.weights[0], pair.weights[1]};
         const double edgeWeights[2] = {pair.weights[2], pair.weights[3]};
-        return pair.damped
-                   ? edgeEdgeRepulsion(a, b, c, d, partnerWeights, edgeWeights, r, coefficients)
-                   : edgeEdgeRepulsionNoDamping(a, b, c, d, partnerWeights, edgeWeights, r, coefficients);
+        const auto kernel = pair.damped ? edgeEdgeRepulsion : edgeEdgeRepulsionNoDamping;
+        kernel(a, b, c, d, partnerWeights, edgeWeights, r, coefficients, share);
+        return;
     }
     const double w[3] = {pair.weights[0], pair.weights[1], pair.weights[2]};
-    return pair.damped ? vertexFaceRepulsion(a, b, c, w, d, r, coefficients)
-                       : vertexFaceRepulsionNoDamping(a, b, c, w, d, r, coefficients);
+    const auto kernel = pair.damped ? vertexFaceRepulsion : vertexFaceRepulsionNoDamping;
+    kernel(a, b, c, w, d, r, coefficients, share);
 }
 
 // Touches the spring's own entries only: springs write theirs in parallel. Like every entry a spring adds
@@ -129,23 +132,52 @@ void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstW
     });
 }
 
-// The vertices [begin, end) that one thread of a team of `threads` owns: it adds every force and diagonal
-// block of its vertices and every static entry whose smaller vertex is one of them.
-struct OwnedVertices {
-    int begin;
-    int end;
-    OwnedVertices(int vertexCount, int thread, int threads)
-        : begin(static_cast<int>(std::int64_t{vertexCount} * thread / threads)),
-          end(static_cast<int>(std::int64_t{vertexCount} * (thread + 1) / threads)) {}
-    bool holds(int v) const { return v >= begin && v < end; }
+// Which thread of a team of `threads` owns each vertex: the owner adds every force and diagonal block of
+// its vertices and every static entry whose smaller vertex is one of them. A batch of springs in walk order
+// touches a few narrow runs of vertex indices, so ownership deals out short stripes of vertices scattered
+// over the team, rather than one long range per thread, which would leave a batch's shared parts to one
+// thread while the others wait. A stripe still spans several cache lines of forces and blocks.
+class VertexOwners {
+public:
+    explicit VertexOwners(int threads) : threads_(static_cast<std::uint64_t>(threads)) {}
+    // A lone thread owns every vertex and skips the hashing.
+    int ownerOf(int v) const {
+        return threads_ == 1 ? 0 : ownerOfStripe(static_cast<std::uint32_t>(v) >> kStripeShift);
+    }
+    static std::uint64_t threadBit(int thread) { return std::uint64_t{1} << (thread & 63); }
+    std::uint64_t ownerThreads(const RepulsionPair& pair) const {
+        if (threads_ == 1) {
+            return threadBit(0);
+        }
+        std::uint64_t bits = 0;
+        for (const int v : pair.vertices) {
+            bits |= threadBit(ownerOf(v));
+        }
+        return bits;
+    }
+
+private:
+    static constexpr int kStripeShift = 4;
+    // Fibonacci hashing scatters consecutive stripes; the multiply-shift maps the hash onto the team
+    // without a division.
+    int ownerOfStripe(std::uint32_t stripe) const {
+        const std::uint32_t scattered = stripe * 2654435769u;
+        return static_cast<int>((std::uint64_t{scattered} * threads_) >> 32);
+    }
+    std::uint64_t threads_;
 };
 
-// Adds the parts of a share that other springs add into too, those of the owned vertices only. Every thread
-// walks the batch in walk order, so each sum is taken in that order on any number of threads.
+// Adds the parts of a share that other springs add into too, those of the thread's own vertices only.
+// Every thread walks the batch in walk order, so each sum is taken in that order on any number of threads.
 void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const ElementShare<4>& share,
-                   const OwnedVertices& owned) {
+                   const VertexOwners& owners, int thread) {
+    if ((pair.ownerThreads & VertexOwners::threadBit(thread)) == 0) {
+        return;
+    }
+    bool ownsCorner[4];
     for (int m = 0; m < 4; ++m) {
-        if (owned.holds(pair.vertices[m])) {
+        ownsCorner[m] = owners.ownerOf(pair.vertices[m]) == thread;
+        if (ownsCorner[m]) {
             addVertexShare(solver, pair.vertices[m], share.force[m], share.diagonal[m]);
         }
     }
@@ -153,7 +185,7 @@ void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const Element
         const int row = pair.vertices[m];
         const int column = pair.vertices[n];
         const int target = pair.blockTargets[p];
-        if (target == RepulsionPair::kDynamicBlock || !owned.holds(std::min(row, column))) {
+        if (target == RepulsionPair::kDynamicBlock || !ownsCorner[row <= column ? m : n]) {
             return;
         }
         if (target >= 0) {
@@ -187,19 +219,21 @@ void ClothSolver::addRepulsionPairs() {
         const int batch = std::min(kBatch, added - first);
 #pragma omp parallel if (batch >= kMinParallelCount)
         {
+            const VertexOwners owners(omp_get_num_threads());
 #pragma omp for schedule(dynamic, 64)
             for (int k = 0; k < batch; ++k) {
-                const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
+                RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
                 ElementShare<4>& share = repulsionShares[static_cast<std::size_t>(k)];
-                share = repulsionShare(*this, pair);
+                repulsionShare(*this, pair, share);
+                pair.ownerThreads = owners.ownerThreads(pair);
                 if (first + k < complete) {
                     addDynamicBlocks(*this, pair, firstWalkSlot, share);
                 }
             }
-            const OwnedVertices owned(vertexCount, omp_get_thread_num(), omp_get_num_threads());
+            const int thread = omp_get_thread_num();
             for (int k = 0; k < batch; ++k) {
                 addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)],
-                              repulsionShares[static_cast<std::size_t>(k)], owned);
+                              repulsionShares[static_cast<std::size_t>(k)], owners, thread);
             }
         }
     }

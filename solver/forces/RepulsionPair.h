@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "solver/forces/ElementShare.h"
 
 // One repulsion spring the self-contact walks accepted: its four vertices in the kernel's corner order,
@@ -25,4 +27,7 @@ struct RepulsionPair {
     // share's pair order, and the first of the spring's dynamic slots, counted from the walk's first.
     int blockTargets[ElementShare<4>::kPairCount] = {};
     int firstDynamicSlot = 0;
+    // Filled with the share: bit (t mod 64) for each thread t of the team that owns one of the corners, so
+    // that the other threads pass the spring by when they add the parts of their own vertices.
+    std::uint64_t ownerThreads = 0;
 };

@@ -25,8 +25,8 @@ Matrix3 repulsionBlock(const Vector3& n, bool allDirections, double normalCoeffi
 
 // d = sum gamma_i x_i. The force on corner i is -gamma_i pull n_d, the block between i and j
 // gamma_i gamma_j block.
-ElementShare<4> pairShare(const double (&gamma)[4], const Vector3& d, double pull, const Matrix3& block) {
-    ElementShare<4> share;
+void pairShare(const double (&gamma)[4], const Vector3& d, double pull, const Matrix3& block,
+               ElementShare<4>& share) {
     const Vector3 direction = unitOrZero(d, length(d));
     for (int i = 0; i < 4; ++i) {
         share.force[i] = (-gamma[i] * pull) * direction;
@@ -35,33 +35,33 @@ ElementShare<4> pairShare(const double (&gamma)[4], const Vector3& d, double pul
             share.pairs[ElementShare<4>::pairIndex(i, j)] = matrix3Scale(gamma[i] * gamma[j], block);
         }
     }
-    return share;
 }
 
 // The spring of one pair: damped (energy 1/2 k (|d| - r)^2, blocks c_n = k 4h^2/9 + 0.01 2h/3 about n and
 // the friction c_t across it) or the pull-back spring (3k (|d| + r), blocks 3k 4h^2/9 about n alone).
-ElementShare<4> repulsion(const double (&gamma)[4], const Vector3& d, const Vector3& n, bool allDirections,
-                          double r, const RepulsionCoefficients& k, bool damped) {
+void repulsion(const double (&gamma)[4], const Vector3& d, const Vector3& n, bool allDirections, double r,
+               const RepulsionCoefficients& k, bool damped, ElementShare<4>& share) {
     const double distance = length(d);
     if (!damped) {
         const Matrix3 block =
             repulsionBlock(n, allDirections, 3.0 * k.stiffness * k.stiffnessCoefficient, 0.0);
-        return pairShare(gamma, d, 3.0 * k.stiffness * (distance + r), block);
+        pairShare(gamma, d, 3.0 * k.stiffness * (distance + r), block, share);
+        return;
     }
     const double normalCoefficient =
         k.stiffness * k.stiffnessCoefficient + kNormalDamping * k.dampingCoefficient;
     // Not clamped: a pair held farther apart than r is drawn together and damps with a negative coefficient.
     const double tangentialCoefficient = k.meanFriction * k.dampingCoefficient * (r - distance);
-    return pairShare(gamma, d, k.stiffness * (distance - r),
-                     repulsionBlock(n, allDirections, normalCoefficient, tangentialCoefficient));
+    pairShare(gamma, d, k.stiffness * (distance - r),
+              repulsionBlock(n, allDirections, normalCoefficient, tangentialCoefficient), share);
 }
 
 // d = p - (w0 a + w1 b + w2 c), blocks about the triangle's normal.
-ElementShare<4> vertexFace(const Vector3& a, const Vector3& b, const Vector3& c, const double (&w)[3],
-                           const Vector3& p, double r, const RepulsionCoefficients& k, bool damped) {
+void vertexFace(const Vector3& a, const Vector3& b, const Vector3& c, const double (&w)[3], const Vector3& p,
+                double r, const RepulsionCoefficients& k, bool damped, ElementShare<4>& share) {
     const double gamma[4] = {-w[0], -w[1], -w[2], 1.0};
     const Vector3 d = p - (w[0] * a + w[1] * b + w[2] * c);
-    return repulsion(gamma, d, unitTriangleNormal(a, b, c), false, r, k, damped);
+    repulsion(gamma, d, unitTriangleNormal(a, b, c), false, r, k, damped, share);
 }
 
 // The edge pair's block normal: d's direction, else the normal of the two edges, else (parallel edges
@@ -83,14 +83,14 @@ Vector3 edgeEdgeNormal(const Vector3& a, const Vector3& b, const Vector3& c, con
 }
 
 // d = (alpha0 a + alpha1 b) - (beta0 c + beta1 d).
-ElementShare<4> edgeEdge(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-                         const double (&alpha)[2], const double (&beta)[2], double r,
-                         const RepulsionCoefficients& k, bool damped) {
+void edgeEdge(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+              const double (&alpha)[2], const double (&beta)[2], double r, const RepulsionCoefficients& k,
+              bool damped, ElementShare<4>& share) {
     const double gamma[4] = {alpha[0], alpha[1], -beta[0], -beta[1]};
     const Vector3 offset = (alpha[0] * a + alpha[1] * b) - (beta[0] * c + beta[1] * d);
     bool allDirections = false;
     const Vector3 n = edgeEdgeNormal(a, b, c, d, offset, allDirections);
-    return repulsion(gamma, offset, n, allDirections, r, k, damped);
+    repulsion(gamma, offset, n, allDirections, r, k, damped, share);
 }
 
 } // namespace
@@ -100,27 +100,26 @@ Vector3 unitTriangleNormal(const Vector3& a, const Vector3& b, const Vector3& c)
     return unitOrZero(n, length(n));
 }
 
-ElementShare<4> vertexFaceRepulsion(const Vector3& a, const Vector3& b, const Vector3& c,
-                                    const double (&w)[3], const Vector3& p, double r,
-                                    const RepulsionCoefficients& coefficients) {
-    return vertexFace(a, b, c, w, p, r, coefficients, true);
+void vertexFaceRepulsion(const Vector3& a, const Vector3& b, const Vector3& c, const double (&w)[3],
+                         const Vector3& p, double r, const RepulsionCoefficients& coefficients,
+                         ElementShare<4>& share) {
+    vertexFace(a, b, c, w, p, r, coefficients, true, share);
 }
 
-ElementShare<4> vertexFaceRepulsionNoDamping(const Vector3& a, const Vector3& b, const Vector3& c,
-                                             const double (&w)[3], const Vector3& p, double r,
-                                             const RepulsionCoefficients& coefficients) {
-    return vertexFace(a, b, c, w, p, r, coefficients, false);
+void vertexFaceRepulsionNoDamping(const Vector3& a, const Vector3& b, const Vector3& c, const double (&w)[3],
+                                  const Vector3& p, double r, const RepulsionCoefficients& coefficients,
+                                  ElementShare<4>& share) {
+    vertexFace(a, b, c, w, p, r, coefficients, false, share);
 }
 
-ElementShare<4> edgeEdgeRepulsion(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-                                  const double (&partnerWeights)[2], const double (&edgeWeights)[2], double r,
-                                  const RepulsionCoefficients& coefficients) {
-    return edgeEdge(a, b, c, d, partnerWeights, edgeWeights, r, coefficients, true);
+void edgeEdgeRepulsion(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                       const double (&partnerWeights)[2], const double (&edgeWeights)[2], double r,
+                       const RepulsionCoefficients& coefficients, ElementShare<4>& share) {
+    edgeEdge(a, b, c, d, partnerWeights, edgeWeights, r, coefficients, true, share);
 }
 
-ElementShare<4> edgeEdgeRepulsionNoDamping(const Vector3& a, const Vector3& b, const Vector3& c,
-                                           const Vector3& d, const double (&partnerWeights)[2],
-                                           const double (&edgeWeights)[2], double r,
-                                           const RepulsionCoefficients& coefficients) {
-    return edgeEdge(a, b, c, d, partnerWeights, edgeWeights, r, coefficients, false);
+void edgeEdgeRepulsionNoDamping(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                                const double (&partnerWeights)[2], const double (&edgeWeights)[2], double r,
+                                const RepulsionCoefficients& coefficients, ElementShare<4>& share) {
+    edgeEdge(a, b, c, d, partnerWeights, edgeWeights, r, coefficients, false, share);
 }

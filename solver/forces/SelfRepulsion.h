@@ -10,7 +10,8 @@
 // with 3k (|d| + r) towards and through the other side. Corners are (a, b, c, p) or (a, b, c, d), pairs in
 // ElementShare<4>'s order. Every block is gamma_i gamma_j (c_n P + c_t (I - P)) with gamma the weight of
 // each corner in d, P the projector on the block normal, c_n the normal coefficient and c_t the
-// tangential friction coefficient.
+// tangential friction coefficient. Each kernel writes every part of `share`, which the caller keeps where
+// the shares are gathered.
 
 // The constants of one step's repulsion.
 struct RepulsionCoefficients {
@@ -24,20 +25,19 @@ struct RepulsionCoefficients {
 Vector3 unitTriangleNormal(const Vector3& a, const Vector3& b, const Vector3& c);
 
 // Blocks about the triangle's unit normal; c_n = k 4h^2/9 + 0.01 2h/3, c_t = friction 2h/3 (r - |d|).
-ElementShare<4> vertexFaceRepulsion(const Vector3& a, const Vector3& b, const Vector3& c,
-                                    const double (&w)[3], const Vector3& p, double r,
-                                    const RepulsionCoefficients& coefficients);
+void vertexFaceRepulsion(const Vector3& a, const Vector3& b, const Vector3& c, const double (&w)[3],
+                         const Vector3& p, double r, const RepulsionCoefficients& coefficients,
+                         ElementShare<4>& share);
 // Blocks 3k 4h^2/9 n n^T.
-ElementShare<4> vertexFaceRepulsionNoDamping(const Vector3& a, const Vector3& b, const Vector3& c,
-                                             const double (&w)[3], const Vector3& p, double r,
-                                             const RepulsionCoefficients& coefficients);
+void vertexFaceRepulsionNoDamping(const Vector3& a, const Vector3& b, const Vector3& c, const double (&w)[3],
+                                  const Vector3& p, double r, const RepulsionCoefficients& coefficients,
+                                  ElementShare<4>& share);
 
 // Blocks about d's direction, or for touching points the normal of the two edges, or for touching
 // parallel edges every direction.
-ElementShare<4> edgeEdgeRepulsion(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-                                  const double (&partnerWeights)[2], const double (&edgeWeights)[2], double r,
-                                  const RepulsionCoefficients& coefficients);
-ElementShare<4> edgeEdgeRepulsionNoDamping(const Vector3& a, const Vector3& b, const Vector3& c,
-                                           const Vector3& d, const double (&partnerWeights)[2],
-                                           const double (&edgeWeights)[2], double r,
-                                           const RepulsionCoefficients& coefficients);
+void edgeEdgeRepulsion(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                       const double (&partnerWeights)[2], const double (&edgeWeights)[2], double r,
+                       const RepulsionCoefficients& coefficients, ElementShare<4>& share);
+void edgeEdgeRepulsionNoDamping(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                                const double (&partnerWeights)[2], const double (&edgeWeights)[2], double r,
+                                const RepulsionCoefficients& coefficients, ElementShare<4>& share);

@@ -20,6 +20,28 @@ MObject twoTriangles() {
     return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 5, 5}}, {{0, 1, 2}, {2, 1, 3}});
 }
 
+// A copy of a mesh, made before anything is derived from the mesh's polygons, so that the two share it.
+MObject copyOf(const MObject& original) {
+    MFnMeshData dataFn;
+    const MObject copy = dataFn.create();
+    EXPECT_FALSE(MFnMesh().copy(original, copy).isNull());
+    return copy;
+}
+
+// What `ask` answers of one new two-triangle mesh on each of eight threads asking at once.
+template <typename Ask> auto askedAtOnce(const Ask& ask) {
+    const MObject shared = twoTriangles();
+    std::vector<decltype(ask(shared))> answers(8);
+    std::vector<std::thread> threads;
+    for (auto& answer : answers) {
+        threads.emplace_back([&] { answer = ask(shared); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return answers;
+}
+
 TEST(MeshTest, CreateKeepsEveryVertexAndCopyIsIndependent) {
     const MObject data = twoTriangles();
     MFnMesh mesh(data);
@@ -118,32 +140,44 @@ TEST(MeshTest, EdgesNumberedOnFirstUseAreTheSameForCopiesMovedPointsAndThreadsAs
         return found;
     };
     const MObject original = twoTriangles();
-    MFnMeshData dataFn;
-    const MObject copy = dataFn.create();
-    MFnMesh copyFn;
-    ASSERT_FALSE(copyFn.copy(original, copy).isNull());
-    copyFn.setPoint(1, MPoint(7, 7, 7));
+    const MObject copy = copyOf(original);
+    MFnMesh(copy).setPoint(1, MPoint(7, 7, 7));
     EXPECT_EQ(endsOf(copy), ends) << "asked first through a copy with a moved point";
     EXPECT_EQ(endsOf(original), ends);
 
-    const MObject shared = twoTriangles();
-    std::vector<std::vector<std::vector<int>>> answers(8);
-    std::vector<std::thread> threads;
-    for (auto& answer : answers) {
-        threads.emplace_back([&] {
-            const MFnMesh mesh(shared);
-            for (int edge = 0; edge < mesh.numEdges(); ++edge) {
-                int2 vertices;
-                mesh.getEdgeVertices(edge, vertices);
-                answer.push_back({vertices[0], vertices[1]});
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    for (const auto& answer : answers) {
+    const auto edgesByNumber = [](const MObject& data) {
+        const MFnMesh mesh(data);
+        std::vector<std::vector<int>> found;
+        for (int edge = 0; edge < mesh.numEdges(); ++edge) {
+            int2 vertices;
+            mesh.getEdgeVertices(edge, vertices);
+            found.push_back({vertices[0], vertices[1]});
+        }
+        return found;
+    };
+    for (const auto& answer : askedAtOnce(edgesByNumber)) {
         EXPECT_EQ(answer, ends);
+    }
+}
+
+// The faces around each vertex are also found only when first asked, by a copy made before or by several
+// threads at once.
+TEST(MeshTest, FacesAroundVerticesFoundOnFirstUseAreTheSameForCopiesAndThreadsAskingAtOnce) {
+    const std::vector<std::vector<int>> facesAround{{0}, {0, 1}, {0, 1}, {1}, {}};
+    const auto facesOf = [](const MObject& data) {
+        std::vector<std::vector<int>> found;
+        for (MItMeshVertex it(data); !it.isDone(); it.next()) {
+            MIntArray faces;
+            it.getConnectedFaces(faces);
+            found.push_back(toVector(faces));
+        }
+        return found;
+    };
+    const MObject original = twoTriangles();
+    EXPECT_EQ(facesOf(copyOf(original)), facesAround) << "asked first through a copy";
+    EXPECT_EQ(facesOf(original), facesAround);
+    for (const auto& answer : askedAtOnce(facesOf)) {
+        EXPECT_EQ(answer, facesAround);
     }
 }
 
@@ -288,6 +322,10 @@ TEST(MeshTest, TriangulationIsAFanForConvexPolygonsAndEarClippingOtherwise) {
          true,
          {{0, 1, 2}, {0, 2, 3}}},
         {"a triangle without area", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false, {}},
+        // Twice a polygon's area must pass 1e-12 of the square of its farthest corner's distance from
+        // corner 0: 1e-6 for these slivers 1e3 long.
+        {"a sliver of half the least area", {{0, 0, 0}, {0, 5e-10, 0}, {1e3, 0, 0}}, false, {}},
+        {"a sliver of twice the least area", {{0, 0, 0}, {0, 2e-9, 0}, {1e3, 0, 0}}, true, {{0, 1, 2}}},
         {"an L seen from below",
          {{0, 0, 0}, {0, 2, 0}, {1, 2, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 0}},
          true,
@@ -397,8 +435,9 @@ MObject bumpyGrid(int n, std::mt19937& random) {
 TEST(MeshTest, ClosestPointEqualsBruteForceOnRandomMeshes) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> anywhere(-1.0, 13.0);
-    for (int trial = 0; trial < 4; ++trial) {
-        const MObject data = bumpyGrid(12, random);
+    // Each tree is built in memory the last one used, larger, then smaller, then larger again.
+    for (const int side : {12, 5, 12, 8}) {
+        const MObject data = bumpyGrid(side, random);
         const MFnMesh mesh(data);
         for (int query = 0; query < 60; ++query) {
             const MPoint p(anywhere(random), anywhere(random), anywhere(random) * 0.3 - 2.0);

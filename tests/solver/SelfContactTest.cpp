@@ -153,7 +153,7 @@ TEST(SelfContact, TheTermIsTheSameBitForBitOnAnyNumberOfThreads) {
     };
     const std::vector<double> serial = term(1);
     EXPECT_GT(solver.repulsionPairs.size(), 1024u) << "enough springs for the parallel kernels";
-    for (const int threads : {2, 8}) {
+    for (const int threads : {2, 3, 8}) {
         const std::vector<double> parallel = term(threads);
         ASSERT_EQ(parallel.size(), serial.size()) << threads;
         EXPECT_EQ(std::memcmp(parallel.data(), serial.data(), serial.size() * sizeof(double)), 0) << threads;

@@ -34,11 +34,15 @@ struct Kernel {
 // Weights (w0, w1, w2) for the triangle's corners, the fourth entry unused.
 ElementShare<4> vertexFaceDamped(const Corners<4>& x, const double (&w)[4]) {
     const double triangle[3] = {w[0], w[1], w[2]};
-    return vertexFaceRepulsion(x[0], x[1], x[2], triangle, x[3], kRest, kCoefficients);
+    ElementShare<4> share;
+    vertexFaceRepulsion(x[0], x[1], x[2], triangle, x[3], kRest, kCoefficients, share);
+    return share;
 }
 ElementShare<4> vertexFaceUndamped(const Corners<4>& x, const double (&w)[4]) {
     const double triangle[3] = {w[0], w[1], w[2]};
-    return vertexFaceRepulsionNoDamping(x[0], x[1], x[2], triangle, x[3], kRest, kCoefficients);
+    ElementShare<4> share;
+    vertexFaceRepulsionNoDamping(x[0], x[1], x[2], triangle, x[3], kRest, kCoefficients, share);
+    return share;
 }
 void vertexFaceGamma(const double (&w)[4], double (&gamma)[4]) {
     gamma[0] = -w[0];
@@ -50,12 +54,16 @@ void vertexFaceGamma(const double (&w)[4], double (&gamma)[4]) {
 ElementShare<4> edgeEdgeDamped(const Corners<4>& x, const double (&w)[4]) {
     const double alpha[2] = {w[0], w[1]};
     const double beta[2] = {w[2], w[3]};
-    return edgeEdgeRepulsion(x[0], x[1], x[2], x[3], alpha, beta, kRest, kCoefficients);
+    ElementShare<4> share;
+    edgeEdgeRepulsion(x[0], x[1], x[2], x[3], alpha, beta, kRest, kCoefficients, share);
+    return share;
 }
 ElementShare<4> edgeEdgeUndamped(const Corners<4>& x, const double (&w)[4]) {
     const double alpha[2] = {w[0], w[1]};
     const double beta[2] = {w[2], w[3]};
-    return edgeEdgeRepulsionNoDamping(x[0], x[1], x[2], x[3], alpha, beta, kRest, kCoefficients);
+    ElementShare<4> share;
+    edgeEdgeRepulsionNoDamping(x[0], x[1], x[2], x[3], alpha, beta, kRest, kCoefficients, share);
+    return share;
 }
 void edgeEdgeGamma(const double (&w)[4], double (&gamma)[4]) {
     gamma[0] = w[0];

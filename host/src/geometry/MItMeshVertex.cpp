@@ -64,7 +64,7 @@ MStatus MItMeshVertex::getConnectedEdges(MIntArray& edges) const {
 
 MStatus MItMeshVertex::getConnectedFaces(MIntArray& faces) const {
     return withCurrent(*walk_, [&](const PolyMesh& mesh, int vertex) {
-        wfhost::copyRow(mesh.vertexFaces, vertex, faces);
+        wfhost::copyRow(mesh.vertexFaces(), vertex, faces);
         return MStatus(MS::kSuccess);
     });
 }

@@ -41,7 +41,7 @@ MVector polygonNormal(const MeshSource& source, int polygon, MSpace::Space space
 }
 
 MVector vertexNormal(const MeshSource& source, int vertex, MSpace::Space space, bool angleWeighted) {
-    const IndexTable& faces = source.mesh->vertexFaces;
+    const IndexTable& faces = source.mesh->vertexFaces();
     MVector sum;
     for (int i = 0; i < faces.rowSize(vertex); ++i) {
         const int polygon = faces.row(vertex)[i];

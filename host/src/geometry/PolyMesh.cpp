@@ -71,11 +71,12 @@ std::vector<int> firstSideOfEachEdge(const PolyMesh& mesh) {
 // The number of edges that numbering would give: each is counted at its lower vertex, once for each other
 // vertex that a side joins it to, and the sides at a vertex all belong to the polygons around it.
 int countEdges(const PolyMesh& mesh) {
+    const IndexTable& vertexFaces = mesh.vertexFaces();
     std::vector<int> countedAt(mesh.numVertices(), -1);
     int count = 0;
     for (int vertex = 0; vertex < mesh.numVertices(); ++vertex) {
-        const int* faces = mesh.vertexFaces.row(vertex);
-        for (int f = 0; f < mesh.vertexFaces.rowSize(vertex); ++f) {
+        const int* faces = vertexFaces.row(vertex);
+        for (int f = 0; f < vertexFaces.rowSize(vertex); ++f) {
             const int* corners = mesh.polygons.row(faces[f]);
             const int size = mesh.polygons.rowSize(faces[f]);
             for (int corner = 0; corner < size; ++corner) {
@@ -134,7 +135,7 @@ EdgeTopology deriveEdges(const PolyMesh& mesh) {
     return topology;
 }
 
-void deriveVertexFaces(PolyMesh& mesh) {
+IndexTable deriveVertexFaces(const PolyMesh& mesh) {
     std::vector<std::pair<int, int>> pairs;
     pairs.reserve(mesh.polygons.items.size());
     std::vector<int> vertices;
@@ -147,7 +148,7 @@ void deriveVertexFaces(PolyMesh& mesh) {
             pairs.emplace_back(vertex, polygon);
         }
     }
-    mesh.vertexFaces = groupByRow(mesh.numVertices(), pairs);
+    return groupByRow(mesh.numVertices(), pairs);
 }
 
 } // namespace
@@ -184,7 +185,6 @@ std::shared_ptr<PolyMesh> PolyMesh::create(std::vector<MPoint> points, std::vect
     mesh->polygons.items = std::move(connects);
     mesh->cornerUVs.assign(mesh->polygons.items.size(), -1);
     mesh->polygonHasUVs.assign(counts.size(), 0);
-    deriveVertexFaces(*mesh);
     return mesh;
 }
 
@@ -193,15 +193,21 @@ void PolyMesh::setPoint(int vertex, const MPoint& point) {
     tree_.reset();
 }
 
+const IndexTable& PolyMesh::vertexFaces() const {
+    // Meshes are shared between data objects, and a query may come from any thread.
+    std::call_once(topology_->facesDerived, [this] { topology_->vertexFaces = deriveVertexFaces(*this); });
+    return topology_->vertexFaces;
+}
+
 const EdgeTopology& PolyMesh::edgeTopology() const {
     // Meshes are shared between data objects, and a query may come from any thread.
-    std::call_once(edgeTopology_->derived, [this] { edgeTopology_->topology = deriveEdges(*this); });
-    return edgeTopology_->topology;
+    std::call_once(topology_->derived, [this] { topology_->topology = deriveEdges(*this); });
+    return topology_->topology;
 }
 
 int PolyMesh::numEdges() const {
-    std::call_once(edgeTopology_->counted, [this] { edgeTopology_->count = countEdges(*this); });
-    return edgeTopology_->count;
+    std::call_once(topology_->counted, [this] { topology_->count = countEdges(*this); });
+    return topology_->count;
 }
 
 const TriangleTree& PolyMesh::triangleTree() const {

@@ -65,8 +65,9 @@ public:
     // The polygons' vertex lists, corner by corner, and each corner's UV id (-1 where unmapped).
     IndexTable polygons;
     std::vector<int> cornerUVs;
-    // Faces around each vertex, in ascending order.
-    IndexTable vertexFaces;
+    // Faces around each vertex, in ascending order. Derived on first use, like the edges: a static copy
+    // made only to search for closest points never asks.
+    const IndexTable& vertexFaces() const;
     // Derived from the polygons on first use, by whichever of the mesh and its copies asks first: many
     // meshes never ask for their edges (a static copy made only to search for closest points), and numbering
     // them costs more than building the mesh.
@@ -90,13 +91,15 @@ public:
 private:
     std::vector<MPoint> points_;
     // Copies share the polygons' topology, which no edit after create changes.
-    struct SharedEdgeTopology {
+    struct SharedTopology {
+        std::once_flag facesDerived;
+        IndexTable vertexFaces;
         std::once_flag derived;
         EdgeTopology topology;
         std::once_flag counted;
         int count = 0;
     };
-    std::shared_ptr<SharedEdgeTopology> edgeTopology_ = std::make_shared<SharedEdgeTopology>();
+    std::shared_ptr<SharedTopology> topology_ = std::make_shared<SharedTopology>();
     mutable std::shared_ptr<const TriangleTree> tree_;
 };
 

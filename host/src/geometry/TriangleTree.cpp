@@ -45,18 +45,20 @@ double TriangleTree::Box::distanceTo(const MPoint& p) const {
     return std::sqrt(sum);
 }
 
-void TriangleTree::Box::expand(const Box& other) {
-    for (unsigned axis = 0; axis < 3; ++axis) {
-        low[axis] = std::min(low[axis], other.low[axis]);
-        high[axis] = std::max(high[axis], other.high[axis]);
-    }
+TriangleTree::Scratch& TriangleTree::scratch() {
+    // A node that binds to a new target builds a tree each time. Writing the working lists into memory
+    // the last build on this thread used spares each later build the first touch of about a hundred bytes
+    // of fresh memory per triangle, which costs as much again as the build's own work. A thread holds the
+    // lists of the largest mesh it has built a tree for.
+    thread_local Scratch lists;
+    return lists;
 }
 
 TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
-    std::vector<Triangle> triangles;
-    std::vector<Placed> placed;
-    triangles.reserve(static_cast<std::size_t>(mesh.numPolygons()));
-    placed.reserve(static_cast<std::size_t>(mesh.numPolygons()));
+    Scratch& work = scratch();
+    work.triangles.clear();
+    work.placed.clear();
+    work.boxes.clear();
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
             const MPoint& pa = points_[a];
@@ -66,24 +68,23 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
             if (!isFinite(pa) || !isFinite(pb) || !isFinite(pc)) {
                 return;
             }
-            const Box box{
-                {std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::min({pa.z, pb.z, pc.z})},
-                {std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y}), std::max({pa.z, pb.z, pc.z})}};
-            placed.push_back({box,
-                              {pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z},
-                              static_cast<int>(triangles.size())});
-            triangles.push_back({{a, b, c}, polygon});
+            work.boxes.push_back(
+                {{std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::min({pa.z, pb.z, pc.z})},
+                 {std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y}), std::max({pa.z, pb.z, pc.z})}});
+            work.placed.push_back({{pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z},
+                                   static_cast<int>(work.triangles.size())});
+            work.triangles.push_back({{a, b, c}, polygon});
         });
     }
-    if (placed.empty()) {
+    if (work.placed.empty()) {
         return;
     }
     // Median splits leave between kLeafSize / 2 and kLeafSize triangles in a leaf.
-    nodes_.reserve(4 * placed.size() / kLeafSize + 2);
-    build(placed, 0, static_cast<int>(placed.size()));
-    triangles_.reserve(placed.size());
-    for (const Placed& triangle : placed) {
-        triangles_.push_back(triangles[triangle.triangle]);
+    nodes_.reserve(4 * work.placed.size() / kLeafSize + 2);
+    build(work, 0, static_cast<int>(work.placed.size()));
+    triangles_.reserve(work.placed.size());
+    for (const Placed& triangle : work.placed) {
+        triangles_.push_back(work.triangles[triangle.triangle]);
     }
     const Box& all = nodes_.front().box;
     tolerance_ =
@@ -91,11 +92,26 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
         MPoint(all.high[0], all.high[1], all.high[2]).distanceTo(MPoint(all.low[0], all.low[1], all.low[2]));
 }
 
-int TriangleTree::build(std::vector<Placed>& placed, int first, int count) {
-    Box box = placed[first].box;
+TriangleTree::Box TriangleTree::boundsOf(const Scratch& work, int first, int count) {
+    // Every level of the build passes over every triangle here, so the bounds stay in registers.
+    Box box = work.boxes[work.placed[first].triangle];
+    double lowX = box.low[0], lowY = box.low[1], lowZ = box.low[2];
+    double highX = box.high[0], highY = box.high[1], highZ = box.high[2];
     for (int i = first + 1; i < first + count; ++i) {
-        box.expand(placed[i].box);
+        const Box& other = work.boxes[work.placed[i].triangle];
+        lowX = std::min(lowX, other.low[0]);
+        lowY = std::min(lowY, other.low[1]);
+        lowZ = std::min(lowZ, other.low[2]);
+        highX = std::max(highX, other.high[0]);
+        highY = std::max(highY, other.high[1]);
+        highZ = std::max(highZ, other.high[2]);
     }
+    return {{lowX, lowY, lowZ}, {highX, highY, highZ}};
+}
+
+int TriangleTree::build(Scratch& work, int first, int count) {
+    std::vector<Placed>& placed = work.placed;
+    const Box box = boundsOf(work, first, count);
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back({box, first, count, {-1, -1}});
     if (count <= kLeafSize) {
@@ -110,8 +126,8 @@ int TriangleTree::build(std::vector<Placed>& placed, int first, int count) {
         return a.centre[axis] < b.centre[axis] ||
                (a.centre[axis] == b.centre[axis] && a.triangle < b.triangle);
     });
-    const int left = build(placed, first, count / 2);
-    const int right = build(placed, first + count / 2, count - count / 2);
+    const int left = build(work, first, count / 2);
+    const int right = build(work, first + count / 2, count - count / 2);
     nodes_[index].children[0] = left;
     nodes_[index].children[1] = right;
     return index;

@@ -39,16 +39,15 @@ private:
         Triple low;
         Triple high;
         double distanceTo(const MPoint& p) const;
-        void expand(const Box& other);
     };
     struct Triangle {
         std::array<int, 3> corners;
         int polygon;
     };
-    // What the build orders: a triangle's box and the sum of its corners (three times its centroid), found
-    // once and moved with the triangle's number, so that each level of the build reads them in a row.
+    // What the build orders: the sum of a triangle's corners (three times its centroid), found once and
+    // moved with the triangle's number. The triangles' boxes stay where they were found, so that each
+    // level of the build moves a third of what it would move with them.
     struct Placed {
-        Box box;
         Triple centre;
         int triangle;
     };
@@ -59,7 +58,17 @@ private:
         int children[2] = {-1, -1};
     };
 
-    int build(std::vector<Placed>& placed, int first, int count);
+    // The build's working lists. Each thread keeps its own between builds (see scratch()).
+    struct Scratch {
+        std::vector<Triangle> triangles;
+        std::vector<Placed> placed;
+        std::vector<Box> boxes;
+    };
+    static Scratch& scratch();
+
+    // The box around the boxes of the triangles work.placed[first] .. work.placed[first + count - 1].
+    static Box boundsOf(const Scratch& work, int first, int count);
+    int build(Scratch& work, int first, int count);
 
     std::vector<MPoint> points_;
     // In the tree's order, so that a leaf's triangles lie side by side.

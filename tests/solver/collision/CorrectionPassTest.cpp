@@ -96,6 +96,24 @@ TEST_F(PassFixture, AVertexThatCrossesAnUnmovedTriangleOnALaterPassIsCaught) {
     EXPECT_GT(endOf(3).z, endOf(0).z);
 }
 
+TEST_F(PassFixture, ALaterPassCatchesAMovedVertexWhereverTheOtherMovedVerticesLie) {
+    // Vertex 3 crosses A, which did not move; vertex 4 moved far up, so the moved vertices span much more
+    // than A. However few the buckets, the crossing is found, and found once.
+    for (const int buckets : {0, 1, 2, 3, 7}) {
+        SetUp();
+        if (buckets > 0) {
+            solver.handler.setHashSize(buckets);
+        }
+        solver.handler.ApplyImpulse(0);
+        end[11] = -0.1;
+        end[14] = 40.0;
+        solver.handler.involved[3] = 1;
+        solver.handler.involved[4] = 1;
+        EXPECT_EQ(solver.handler.ApplyImpulse(1), 1) << buckets << " buckets";
+        EXPECT_GT(endOf(3).z, endOf(0).z) << buckets << " buckets";
+    }
+}
+
 TEST_F(PassFixture, AnEndPositionThatIsNotANumberSpreadsToNoOtherVertex) {
     const double inf = std::numeric_limits<double>::infinity();
     for (const double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
@@ -112,6 +130,37 @@ TEST_F(PassFixture, AnEndPositionThatIsNotANumberSpreadsToNoOtherVertex) {
                 EXPECT_TRUE(std::isfinite(end[k])) << bad << " coordinate " << k;
             }
         }
+    }
+}
+
+// Two cloth triangles whose edges cross and whose vertices pass through nothing: A flat in z = 0 (vertices
+// 0, 1, 2) and B, whose edge (3, 4) sweeps down through A's edges (0, 1) and (1, 2) at x = 0.5 while its far
+// corner 5 stays high.
+struct EdgeCrossingFixture : testing::Test {
+    void SetUp() override {
+        const std::vector<double> points = {0,   0,    0,   1,   0,   0,   0, 1,   0,
+                                            0.5, -0.5, 0.1, 0.5, 0.7, 0.1, 3, 0.1, 2};
+        ASSERT_TRUE(prepareCloth(solver, meshFromTriangles(points, {0, 1, 2, 3, 4, 5}), fallingMaterial(),
+                                 {.collisions = true}));
+        start = points;
+        end = points;
+        end[11] = end[14] = -0.1;
+        solver.handler.setPositions(start.data(), end.data());
+    }
+
+    ClothSolver solver;
+    std::vector<double> start;
+    std::vector<double> end;
+};
+
+TEST_F(EdgeCrossingFixture, EachCrossingEdgePairIsFoundOnceHoweverTheBucketsFall) {
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 2);
+    const std::vector<double> corrected = end;
+    for (const int buckets : {1, 2, 3, 7}) {
+        SetUp();
+        solver.handler.setHashSize(buckets);
+        EXPECT_EQ(solver.handler.ApplyImpulse(0), 2) << buckets << " buckets";
+        EXPECT_EQ(end, corrected) << buckets << " buckets";
     }
 }
 

@@ -76,9 +76,10 @@ TEST(Untangling, TheRepulsionPullsPairsAcrossAPathBackAndLeavesPairsAlongItAlone
     const RepulsionCoefficients coefficients{solver.parameters.proximityForce, solver.dampingCoefficient,
                                              solver.stiffnessCoefficient, 0.0};
     const double* x = solver.positionBuffers[solver.currentBuffer].data();
-    const ElementShare<4> expected = vertexFaceRepulsionNoDamping(
-        Vector3::at(x, corner[0]), Vector3::at(x, corner[1]), Vector3::at(x, corner[2]), w,
-        Vector3::at(x, centre), dome.rest(), coefficients);
+    ElementShare<4> expected;
+    vertexFaceRepulsionNoDamping(Vector3::at(x, corner[0]), Vector3::at(x, corner[1]),
+                                 Vector3::at(x, corner[2]), w, Vector3::at(x, centre), dome.rest(),
+                                 coefficients, expected);
     const int vertices[4] = {corner[0], corner[1], corner[2], centre};
     for (int k = 0; k < 4; ++k) {
         for (int a = 0; a < 3; ++a) {
