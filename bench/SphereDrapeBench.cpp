@@ -1,11 +1,12 @@
 // The sphere drape measured side by side with Blender's cloth (bench/sphere_drape runs both): a 2 m sheet of
 // N x N vertices falls from 1.5 m above the centre of a sphere of radius 0.6 (32 segments, 16 rings) and
 // drapes over it, 24 frames per second in 5 sub-steps, with the peer's material (PeerMaterial.h), collider
-// collision on and self-collision off or on, driven through the facade. Frame 1 is stepped untimed, frames 2
-// to 50 are timed, as the peer's script times them. Counters: the correction passes per step, the share of
-// the frame spent in the collision stages, and the lowest height of the cloth above the sphere's centre at
-// frames 10, 20, 30, 40 and 50. The program links no CGAL, so callgrind can count one configuration's
-// instructions (--benchmark_filter); bench/sphere_drape asks for three repetitions of each.
+// collision on and self-collision off or on (with the repulsion a solver node gives by default), driven
+// through the facade. Frame 1 is stepped untimed, frames 2 to 50 are timed, as the peer's script times them.
+// Counters: the correction passes per step, the share of the frame spent in the collision stages, and the
+// lowest height of the cloth above the sphere's centre at frames 10, 20, 30, 40 and 50. The program links no
+// CGAL, so callgrind can count one configuration's instructions (--benchmark_filter); bench/sphere_drape asks
+// for three repetitions of each.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@
 
 namespace {
 
+// The solver node's default proximity force (10) as the node hands it to the solver (times 100). The
+// facade's own default is no repulsion at all, which would leave every self contact to the correction
+// passes, as no scene built in the host does.
+constexpr double kNodeDefaultProximityForce = 1000.0;
 constexpr int kFramesPerSecond = 24;
 constexpr int kSubSteps = 5;
 constexpr int kFrames = 50;
@@ -36,6 +41,7 @@ std::unique_ptr<wfSolverAPI> drapedSheet(int side, bool selfCollision) {
     SolverParameters settings;
     settings.selfCollision = selfCollision;
     settings.solidCollision = true;
+    settings.proximityForce = kNodeDefaultProximityForce;
     sheet->setParameters(settings);
     sheet->setMaterials({peerMaterial(kDrapeSheetSize / (side - 1))});
     sheet->setColliders({drapeSphere()});
