@@ -28,6 +28,7 @@
 #include "solver/collision/SelfCollisionDetector.h"
 #include "solver/forces/ElementShare.h"
 #include "solver/forces/RepulsionPair.h"
+#include "solver/forces/RepulsionSpringChunks.h"
 #include "solver/wfInterrupt.h"
 
 struct MeshGeometry;
@@ -229,10 +230,9 @@ public:
     void CalcAttachSpring();
     // The goal records, in order, each over its goal vertices in one parallel loop; diagonal blocks only.
     void CalcGoalForce();
-    // The proximity pairs of the step as repulsion springs: the kernels run in parallel, and their shares
-    // are added on the calling thread in the walks' order (pair blocks go through addBlock), so the sums are
-    // the same on any number of threads. Each unordered pair counts once; edge pairs tied by a short spring
-    // are left out.
+    // The proximity pairs of the step as repulsion springs, listed and added in parallel; every sum the
+    // springs share is taken in the walks' order, so the term is the same on any number of threads. Each
+    // unordered pair counts once; edge pairs tied by a short spring are left out.
     void CalcSelfContact();
     // The collider contacts the handler recorded at the end of the last step as one-sided springs that
     // hold the cloth off the moving colliders, with friction for vertices; sets the contact state and
@@ -284,11 +284,11 @@ public:
     CollisionRelations clothRelations;
 
     // Scratch lists of the self-contact term.
-    std::unique_ptr<Array<unsigned>[]> vertexContactTriangles;
-    std::unique_ptr<Array<unsigned>[]> edgeContactEdges;
     std::unique_ptr<Array<unsigned>[]> shortSpringPartners;
-    // The springs one walk accepted, in walk order, and their shares.
-    std::vector<RepulsionPair> repulsionPairs;
+    // The springs one walk accepted, in walk order, the threads' lists they are gathered from, and their
+    // shares.
+    RepulsionPairList repulsionPairs;
+    RepulsionSpringChunks repulsionChunks;
     std::vector<ElementShare<4>> repulsionShares;
 
     // h in seconds, 2h/3 and 4h^2/9, always set together.
@@ -519,9 +519,10 @@ private:
     void addVertexTriangleContacts();
     void listShortSprings();
     void addEdgeEdgeContacts();
-    // The springs of repulsionPairs, damped with friction or the stiffer pull-back spring without damping,
-    // added in parallel; every sum that springs share is taken in list order.
-    void addRepulsionPairs();
+    // The springs of a walk over elementCount elements, listed into repulsionPairs on every thread and
+    // added in parallel, damped with friction or the stiffer pull-back spring without damping; every sum that
+    // springs share is taken in list order.
+    void addRepulsionPairs(int elementCount, RepulsionSpringLister listSprings);
 
     // Stages of setMaterials.
     void distributeTriangleMaterials();

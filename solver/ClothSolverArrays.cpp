@@ -102,8 +102,6 @@ void ClothSolver::allocateArrays() {
 }
 
 void ClothSolver::allocateScratchLists() {
-    vertexContactTriangles.reset(new Array<unsigned>[static_cast<std::size_t>(vertexCount)]);
-    edgeContactEdges.reset(new Array<unsigned>[static_cast<std::size_t>(edgeCount)]);
     shortSpringPartners.reset(new Array<unsigned>[static_cast<std::size_t>(vertexCount)]);
 }
 
@@ -166,8 +164,6 @@ void ClothSolver::releaseArrays() {
     release(vertexEdges);
     release(neighbourLists);
 
-    vertexContactTriangles.reset();
-    edgeContactEdges.reset();
     shortSpringPartners.reset();
 
     for (auto* work : {&preconditionedResidual, &searchDirection, &directionProduct, &reducedResidual,

@@ -1,14 +1,17 @@
-// The repulsion springs of one self-contact walk added to the system of the step, in parallel and the same
-// bit for bit on any number of threads.
+// The repulsion springs of one self-contact walk listed and added to the system of the step, in parallel
+// and the same bit for bit on any number of threads; one team of threads runs every stage.
 //
-// Stages of addRepulsionPairs (all in this file):
-//   each spring's pair blocks: static entry, own dynamic        findBlockTargets, in parallel
-//     entry or diagonal
-//   dynamic slots by a prefix sum in walk order, the entry      claimDynamicSlots
-//     array grown once for all of them
-//   in batches: the kernels, each writing its dynamic blocks    repulsionShare and addDynamicBlocks,
-//     into its own slots                                        in parallel
-//   then forces, diagonal and static blocks, which springs      addOwnedParts, in parallel
+// Stages of addRepulsionPairs (in this file unless named):
+//   chunks of the walk's elements, as the threads come: their  listChunk, RepulsionSpringChunks.cpp and
+//     springs into the thread's list, each with its pair       the walk's SpringLister
+//     blocks' targets (static entry, own dynamic entry or
+//     diagonal) and its count of dynamic blocks
+//   a prefix sum over the chunks places their springs and      placeChunks and gatherChunk
+//     dynamic slots in walk order; the chunks copied there
+//   the entry array grown once for every dynamic slot          claimDynamicSlots
+//   in batches: the kernels, each writing its dynamic blocks   repulsionShare and addDynamicBlocks
+//     into its own slots
+//   then forces, diagonal and static blocks, which springs     addOwnedParts
 //     share: each thread adds those of its own vertices, in
 //     walk order, passing by the springs that touch none
 #include "solver/ClothSolver.h"
@@ -39,7 +42,7 @@ template <typename Visit> void forEachCornerPair(Visit visit) {
 }
 
 // Reads the neighbour lists only, so springs find their targets in parallel. firstDynamicSlot holds the
-// spring's count of dynamic blocks until claimDynamicSlots turns the counts into offsets.
+// spring's count of dynamic blocks until listChunk turns the counts into offsets.
 void findBlockTargets(const ClothSolver& solver, RepulsionPair& pair) {
     int dynamicBlocks = 0;
     forEachCornerPair([&](int p, int m, int n) {
@@ -58,17 +61,11 @@ void findBlockTargets(const ClothSolver& solver, RepulsionPair& pair) {
     pair.firstDynamicSlot = dynamicBlocks;
 }
 
-// Gives every spring's dynamic blocks consecutive entries past those in use, in walk order, and grows the
-// array once for all of them. Returns how many springs, from the first, have all their entries: every one,
-// unless the array cannot grow, which sets blockEntryGrowthFailed and leaves the springs that fit.
-int claimDynamicSlots(ClothSolver& solver) {
-    std::vector<RepulsionPair>& pairs = solver.repulsionPairs;
-    std::int64_t needed = 0;
-    for (RepulsionPair& pair : pairs) {
-        const int count = pair.firstDynamicSlot;
-        pair.firstDynamicSlot = static_cast<int>(std::min<std::int64_t>(needed, INT_MAX));
-        needed += count;
-    }
+// Gives every spring's dynamic blocks their entries, `needed` of them past those in use in walk order, and
+// grows the array once for all of them. Returns how many springs, from the first, have all their entries:
+// every one, unless the array cannot grow, which sets blockEntryGrowthFailed and leaves the springs that fit.
+int claimDynamicSlots(ClothSolver& solver, std::int64_t needed) {
+    const RepulsionPairList& pairs = solver.repulsionPairs;
     if (needed <= INT_MAX && solver.reserveBlockEntries(static_cast<int>(needed))) {
         solver.blockEntryCount += static_cast<int>(needed);
         return static_cast<int>(pairs.size());
@@ -196,44 +193,82 @@ void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const Element
     });
 }
 
+// Lists the springs of one chunk of the walk's elements at the end of the thread's list, each with its
+// block targets and its first dynamic slot counted from the chunk's first.
+void listChunk(const ClothSolver& solver, RepulsionSpringLister listSprings, RepulsionSpringChunks& chunks,
+               int chunk, int thread) {
+    RepulsionPairList& springs = chunks.openChunk(chunk, thread);
+    const std::size_t first = springs.size();
+    for (int element = chunks.firstElement(chunk); element < chunks.endElement(chunk); ++element) {
+        listSprings(solver, element, springs);
+    }
+    std::int64_t dynamicBlocks = 0;
+    for (std::size_t k = first; k < springs.size(); ++k) {
+        RepulsionPair& spring = springs[k];
+        findBlockTargets(solver, spring);
+        const int count = spring.firstDynamicSlot;
+        spring.firstDynamicSlot = static_cast<int>(std::min<std::int64_t>(dynamicBlocks, INT_MAX));
+        dynamicBlocks += count;
+    }
+    chunks.closeChunk(chunk, dynamicBlocks);
+}
+
 } // namespace
 
-void ClothSolver::addRepulsionPairs() {
-    const int count = static_cast<int>(repulsionPairs.size());
-    if (count == 0 || blockEntryGrowthFailed) {
+void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister listSprings) {
+    repulsionPairs.clear();
+    if (blockEntryGrowthFailed) {
         return;
     }
-#pragma omp parallel for schedule(static) if (count >= kMinParallelCount)
-    for (int k = 0; k < count; ++k) {
-        findBlockTargets(*this, repulsionPairs[static_cast<std::size_t>(k)]);
-    }
-    const int firstWalkSlot = blockEntryCount;
-    const int complete = claimDynamicSlots(*this);
-    // A spring whose dynamic entries could not be had still adds the rest of its share; the walk ends there.
-    const int added = std::min(count, complete + 1);
-
-    // Batches small enough that their shares are still in cache when the shared parts are added.
+    // Batches small enough that their shares are still in cache when the shared parts are added. Two
+    // batches' shares: a thread that is done with a batch computes the next one's while the others still
+    // read theirs.
     constexpr int kBatch = 2048;
-    repulsionShares.resize(static_cast<std::size_t>(std::min(added, kBatch)));
-    for (int first = 0; first < added; first += kBatch) {
-        const int batch = std::min(kBatch, added - first);
-#pragma omp parallel if (batch >= kMinParallelCount)
+    const int team = teamSizeFor(elementCount, omp_get_max_threads());
+    repulsionChunks.prepare(elementCount, team);
+    const int chunkCount = repulsionChunks.chunkCount();
+    int firstWalkSlot = 0;
+    int complete = 0;
+    int added = 0;
+#pragma omp parallel num_threads(team)
+    {
+        const int thread = omp_get_thread_num();
+#pragma omp for schedule(dynamic, 1)
+        for (int chunk = 0; chunk < chunkCount; ++chunk) {
+            listChunk(*this, listSprings, repulsionChunks, chunk, thread);
+        }
+#pragma omp single
+        repulsionPairs.resize(repulsionChunks.placeChunks());
+#pragma omp for schedule(static)
+        for (int chunk = 0; chunk < chunkCount; ++chunk) {
+            repulsionChunks.gatherChunk(chunk, repulsionPairs.data());
+        }
+#pragma omp single
         {
-            const VertexOwners owners(omp_get_num_threads());
+            const int count = static_cast<int>(repulsionPairs.size());
+            firstWalkSlot = blockEntryCount;
+            complete = claimDynamicSlots(*this, repulsionChunks.dynamicBlockCount());
+            // A spring whose dynamic entries could not be had still adds the rest of its share; the walk
+            // ends there.
+            added = std::min(count, complete + 1);
+            repulsionShares.resize(static_cast<std::size_t>(std::min(added, 2 * kBatch)));
+        }
+        const VertexOwners owners(omp_get_num_threads());
+        for (int first = 0; first < added; first += kBatch) {
+            const int batch = std::min(kBatch, added - first);
+            ElementShare<4>* const shares = repulsionShares.data() + (first / kBatch % 2) * kBatch;
 #pragma omp for schedule(dynamic, 64)
             for (int k = 0; k < batch; ++k) {
                 RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
-                ElementShare<4>& share = repulsionShares[static_cast<std::size_t>(k)];
-                repulsionShare(*this, pair, share);
+                repulsionShare(*this, pair, shares[k]);
                 pair.ownerThreads = owners.ownerThreads(pair);
                 if (first + k < complete) {
-                    addDynamicBlocks(*this, pair, firstWalkSlot, share);
+                    addDynamicBlocks(*this, pair, firstWalkSlot, shares[k]);
                 }
             }
-            const int thread = omp_get_thread_num();
             for (int k = 0; k < batch; ++k) {
-                addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)],
-                              repulsionShares[static_cast<std::size_t>(k)], owners, thread);
+                addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)], shares[k], owners,
+                              thread);
             }
         }
     }

@@ -2,23 +2,24 @@
 // implicit system, each unordered pair once.
 //
 // Stages of CalcSelfContact (in this file unless named):
-//   empty the pair lists                           CalcSelfContact
-//   vertex-triangle walk: list the springs         addVertexTriangleContacts
-//   short springs that tie vertices                listShortSprings
-//   edge-edge walk: list the springs               addEdgeEdgeContacts
-//   after each walk: the springs into the system   addRepulsionPairs, ClothSolverRepulsionPairs.cpp
+//   vertex-triangle walk: list the springs and add   addVertexTriangleContacts, listVertexTriangleSprings
+//     them to the system                             and addRepulsionPairs (ClothSolverRepulsionPairs.cpp)
+//   short springs that tie vertices                  listShortSprings
+//   edge-edge walk: list the springs and add them    addEdgeEdgeContacts, listEdgeEdgeSprings and
+//     to the system                                  addRepulsionPairs
+//
+// Each walk visits the elements in index order and every pair of an element in list order; the threads list
+// the springs of whole elements, so a pair is dropped as a repeat only by what the walk met before it in
+// the lists of the elements that can hold it.
 #include "solver/ClothSolver.h"
+
+#include <algorithm>
 
 namespace {
 
-// Appends `value` unless the list holds it; false when it was already there. A failed append still lets
-// the caller handle the pair.
-bool appendIfNew(Array<unsigned>& list, int value) {
-    if (list.holdsFromEnd(static_cast<unsigned>(value))) {
-        return false;
-    }
-    list.append(static_cast<unsigned>(value));
-    return true;
+// Whether the first `count` entries of a list hold `value`.
+bool listedAmong(const int* list, int count, int value) {
+    return std::find(list, list + count, value) != list + count;
 }
 
 void resetLists(Array<unsigned>* lists, int count) {
@@ -48,26 +49,70 @@ bool allHeld(const ClothSolver& solver, const int (&vertices)[4]) {
 }
 
 // Lists the spring of a pair in intersection state `state`: damped in state 0, the undamped pull-back
-// spring in state 1 (across a path), none in state 2 (along a path) or when all four vertices are held.
-void listRepulsionPair(ClothSolver& solver, RepulsionPair pair, int state) {
+// spring in state 1 (across a path), none in state 2 (along a path) or when all four vertices are held. The
+// parts that depend on the system are filled when the springs are added.
+void listRepulsionPair(const ClothSolver& solver, RepulsionPairList& springs, const int (&vertices)[4],
+                       const double (&weights)[4], double restDistance, bool edgeEdge, int state) {
+    if ((state != 0 && state != 1) || allHeld(solver, vertices)) {
+        return;
+    }
+    RepulsionPair& pair = springs.emplace_back();
+    std::copy(vertices, vertices + 4, pair.vertices);
+    std::copy(weights, weights + 4, pair.weights);
+    pair.restDistance = restDistance;
+    pair.edgeEdge = edgeEdge;
     pair.damped = state == 0;
-    if ((state == 0 || state == 1) && !allHeld(solver, pair.vertices)) {
-        solver.repulsionPairs.push_back(pair);
+}
+
+// A vertex meets a triangle only in the triangle's list: a repeat of it is an earlier entry there.
+void listVertexTriangleSprings(const ClothSolver& solver, int t, RepulsionPairList& springs) {
+    const ProximityPairs& pairs = solver.detector.triangleRecords[t].pairs;
+    if (!solver.selfCollisionTriangleFlags[t] || !pairs.hasPairs) {
+        return;
+    }
+    const int* const partners = pairs.partners.items();
+    const int* const corner = &solver.triangles[3 * static_cast<std::size_t>(t)];
+    for (int k = 0; k < pairs.partners.count(); ++k) {
+        const int p = partners[k];
+        if (!solver.selfCollisionVertexFlags[p] || listedAmong(partners, k, p)) {
+            continue;
+        }
+        listRepulsionPair(
+            solver, springs, {corner[0], corner[1], corner[2], p},
+            {pairs.weights.at(3 * k), pairs.weights.at(3 * k + 1), pairs.weights.at(3 * k + 2), 0.0},
+            pairs.restDistances.at(k), false, solver.detector.intersectionStateVertexTriangle(p, t));
     }
 }
 
-// Calls visit(element, pairs, k) for every pair k of every element whose switch is on and that has pairs,
-// in index order.
-template <typename Record, typename Visit>
-void walkPairLists(const Record* records, int count, const std::vector<std::uint8_t>& switches, Visit visit) {
-    for (int element = 0; element < count; ++element) {
-        const ProximityPairs& pairs = records[element].pairs;
-        if (!switches[element] || !pairs.hasPairs) {
+// Whether the walk met the edges e and q (both switched on) as a pair before entry j of e's list: earlier in
+// that list, or anywhere in the list of q when q comes first. An edge paired with itself counts as met.
+bool edgePairMetBefore(const ClothSolver& solver, int e, int j, int q) {
+    const ProximityPairs& pairs = solver.detector.edgeRecords[e].pairs;
+    if (q == e || listedAmong(pairs.partners.items(), j, q)) {
+        return true;
+    }
+    const ProximityPairs& partnerPairs = solver.detector.edgeRecords[q].pairs;
+    return q < e && partnerPairs.hasPairs &&
+           listedAmong(partnerPairs.partners.items(), partnerPairs.partners.count(), e);
+}
+
+void listEdgeEdgeSprings(const ClothSolver& solver, int e, RepulsionPairList& springs) {
+    const ProximityPairs& pairs = solver.detector.edgeRecords[e].pairs;
+    if (!solver.selfCollisionEdgeFlags[e] || !pairs.hasPairs) {
+        return;
+    }
+    const int* const edges = solver.edges.data();
+    for (int j = 0; j < pairs.partners.count(); ++j) {
+        const int q = pairs.partners.at(j);
+        if (!solver.selfCollisionEdgeFlags[q] || edgePairMetBefore(solver, e, j, q) ||
+            tiedByShortSpring(solver, e, q)) {
             continue;
         }
-        for (int k = 0; k < pairs.partners.count(); ++k) {
-            visit(element, pairs, k);
-        }
+        // Stored as t, 1 - t (partner) and s, 1 - s (this edge); each edge's first vertex takes 1 - u.
+        listRepulsionPair(solver, springs, {edges[2 * q], edges[2 * q + 1], edges[2 * e], edges[2 * e + 1]},
+                          {pairs.weights.at(4 * j + 1), pairs.weights.at(4 * j), pairs.weights.at(4 * j + 3),
+                           pairs.weights.at(4 * j + 2)},
+                          pairs.restDistances.at(j), true, solver.detector.intersectionStateEdgeEdge(e, q));
     }
 }
 
@@ -82,8 +127,6 @@ bool ClothSolver::selfEdgeEdgeEnabled(int a, int b) const {
 }
 
 void ClothSolver::CalcSelfContact() {
-    resetLists(vertexContactTriangles.get(), vertexCount);
-    resetLists(edgeContactEdges.get(), edgeCount);
     blockEntryGrowthFailed = false;
     addVertexTriangleContacts();
     listShortSprings();
@@ -91,24 +134,7 @@ void ClothSolver::CalcSelfContact() {
 }
 
 void ClothSolver::addVertexTriangleContacts() {
-    repulsionPairs.clear();
-    walkPairLists(detector.triangleRecords.get(), triangleCount, selfCollisionTriangleFlags,
-                  [this](int t, const ProximityPairs& pairs, int k) {
-                      const int p = pairs.partners.at(k);
-                      if (!selfCollisionVertexFlags[p] || !appendIfNew(vertexContactTriangles[p], t)) {
-                          return;
-                      }
-                      const int* corner = &triangles[3 * static_cast<std::size_t>(t)];
-                      listRepulsionPair(*this,
-                                        {{corner[0], corner[1], corner[2], p},
-                                         {pairs.weights.at(3 * k), pairs.weights.at(3 * k + 1),
-                                          pairs.weights.at(3 * k + 2), 0.0},
-                                         pairs.restDistances.at(k),
-                                         false,
-                                         false},
-                                        detector.intersectionStateVertexTriangle(p, t));
-                  });
-    addRepulsionPairs();
+    addRepulsionPairs(triangleCount, listVertexTriangleSprings);
 }
 
 void ClothSolver::listShortSprings() {
@@ -125,27 +151,5 @@ void ClothSolver::listShortSprings() {
 }
 
 void ClothSolver::addEdgeEdgeContacts() {
-    repulsionPairs.clear();
-    if (blockEntryGrowthFailed) {
-        return;
-    }
-    walkPairLists(detector.edgeRecords.get(), edgeCount, selfCollisionEdgeFlags,
-                  [this](int e, const ProximityPairs& pairs, int j) {
-                      const int q = pairs.partners.at(j);
-                      if (!selfCollisionEdgeFlags[q] || !appendIfNew(edgeContactEdges[e], q) ||
-                          !appendIfNew(edgeContactEdges[q], e) || tiedByShortSpring(*this, e, q)) {
-                          return;
-                      }
-                      // Stored as t, 1 - t (partner) and s, 1 - s (this edge); each edge's first vertex takes
-                      // 1 - u.
-                      listRepulsionPair(*this,
-                                        {{edges[2 * q], edges[2 * q + 1], edges[2 * e], edges[2 * e + 1]},
-                                         {pairs.weights.at(4 * j + 1), pairs.weights.at(4 * j),
-                                          pairs.weights.at(4 * j + 3), pairs.weights.at(4 * j + 2)},
-                                         pairs.restDistances.at(j),
-                                         true,
-                                         false},
-                                        detector.intersectionStateEdgeEdge(e, q));
-                  });
-    addRepulsionPairs();
+    addRepulsionPairs(edgeCount, listEdgeEdgeSprings);
 }

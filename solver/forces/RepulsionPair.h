@@ -8,7 +8,7 @@
 // (a, b, c, p) for a vertex and a triangle, (a, b, c, d) for a partner edge and an edge, and what the kernel
 // needs besides their positions. The walks list these in their order; the kernels then run in parallel and
 // every sum the springs share is added in that same order, so the system is the same on any number of
-// threads.
+// threads. Trivial, so that a list sized for a parallel fill is not written first.
 struct RepulsionPair {
     // Where a pair block goes when it has no static entry: a dynamic entry of the spring's own, or the
     // diagonal block of a pair whose two vertices coincide.
@@ -25,9 +25,9 @@ struct RepulsionPair {
     bool damped;
     // Filled when the springs are added: each pair block's static entry or one of the kinds above, in the
     // share's pair order, and the first of the spring's dynamic slots, counted from the walk's first.
-    int blockTargets[ElementShare<4>::kPairCount] = {};
-    int firstDynamicSlot = 0;
+    int blockTargets[ElementShare<4>::kPairCount];
+    int firstDynamicSlot;
     // Filled with the share: bit (t mod 64) for each thread t of the team that owns one of the corners, so
     // that the other threads pass the spring by when they add the parts of their own vertices.
-    std::uint64_t ownerThreads = 0;
+    std::uint64_t ownerThreads;
 };

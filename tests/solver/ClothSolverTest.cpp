@@ -98,8 +98,7 @@ TEST(ClothSolverTest, AllocationSizesAndInitialValues) {
     EXPECT_EQ(solver.materials.gravity, std::vector<double>(12, 0.0));
     EXPECT_EQ(solver.materials.bendYield, std::vector<double>(1, 0.0));
     EXPECT_EQ(solver.constraintFlag, std::vector<std::int8_t>(4, 0));
-    EXPECT_EQ(solver.vertexContactTriangles[3].capacity(), 5);
-    EXPECT_EQ(solver.edgeContactEdges[4].count(), 0);
+    EXPECT_EQ(solver.shortSpringPartners[3].capacity(), 5);
     for (const auto* work : {&solver.preconditionedResidual, &solver.searchDirection,
                              &solver.directionProduct, &solver.reducedResidual, &solver.fullRhs,
                              &solver.fullSolution, &solver.reducedRhs, &solver.reducedSolution}) {
@@ -131,7 +130,7 @@ TEST(ClothSolverTest, ReleaseFreesEverythingAllocated) {
     EXPECT_TRUE(solver.gravityMap.empty());
     EXPECT_TRUE(solver.fullSolution.empty());
     EXPECT_TRUE(solver.selfCollisionVertexFlags.empty());
-    EXPECT_EQ(solver.vertexContactTriangles, nullptr);
+    EXPECT_EQ(solver.shortSpringPartners, nullptr);
     EXPECT_EQ(solver.blockEntries, nullptr);
     // A second allocation after a release starts afresh.
     setCounts(solver, 3, 1, 3, 0);

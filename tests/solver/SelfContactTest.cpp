@@ -123,40 +123,81 @@ TEST(SelfContact, FullyHeldPairsAddNothing) {
     EXPECT_EQ(held.solver.inSystem[0], 1);
 }
 
-// The kernels run in parallel, but the shares are added in walk order: forces, diagonal blocks and every
-// block entry come out bit for bit the same on any number of threads.
+// The term alone on `threads` threads: forces, diagonal blocks and every block entry with its place.
+std::vector<double> termValues(ClothSolver& solver, int threads) {
+    const int previous = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    std::fill(solver.force.begin(), solver.force.end(), 0.0);
+    std::fill(solver.diagonalBlocks.begin(), solver.diagonalBlocks.end(), Matrix3{});
+    solver.resetDynamicBlockEntries();
+    for (int k = 0; k < solver.blockEntryCount; ++k) {
+        solver.blockEntries[k].block = Matrix3{};
+    }
+    solver.CalcSelfContact();
+    omp_set_num_threads(previous);
+    std::vector<double> values = solver.force;
+    for (const Matrix3& block : solver.diagonalBlocks) {
+        values.insert(values.end(), block.m, block.m + 9);
+    }
+    for (int k = 0; k < solver.blockEntryCount; ++k) {
+        const BlockEntry& entry = solver.blockEntries[k];
+        values.insert(values.end(), {double(entry.row), double(entry.col)});
+        values.insert(values.end(), entry.block.m, entry.block.m + 9);
+    }
+    return values;
+}
+
+void expectSameBits(const std::vector<double>& actual, const std::vector<double>& expected, int threads) {
+    ASSERT_EQ(actual.size(), expected.size()) << threads;
+    EXPECT_EQ(std::memcmp(actual.data(), expected.data(), expected.size() * sizeof(double)), 0) << threads;
+}
+
+// The springs are listed and their kernels run in parallel, but the list keeps the walk's order and the
+// shares are added in it: forces, diagonal blocks and every block entry come out bit for bit the same on any
+// number of threads.
 TEST(SelfContact, TheTermIsTheSameBitForBitOnAnyNumberOfThreads) {
     ClothSolver solver;
     prepareDetector(solver, foldedCrumpledSheet(30, 5u, 0.3));
     detect(solver);
-    const auto term = [&solver](int threads) {
-        const int previous = omp_get_max_threads();
-        omp_set_num_threads(threads);
-        std::fill(solver.force.begin(), solver.force.end(), 0.0);
-        std::fill(solver.diagonalBlocks.begin(), solver.diagonalBlocks.end(), Matrix3{});
-        solver.resetDynamicBlockEntries();
-        for (int k = 0; k < solver.blockEntryCount; ++k) {
-            solver.blockEntries[k].block = Matrix3{};
-        }
-        solver.CalcSelfContact();
-        omp_set_num_threads(previous);
-        std::vector<double> values = solver.force;
-        for (const Matrix3& block : solver.diagonalBlocks) {
-            values.insert(values.end(), block.m, block.m + 9);
-        }
-        for (int k = 0; k < solver.blockEntryCount; ++k) {
-            const BlockEntry& entry = solver.blockEntries[k];
-            values.insert(values.end(), {double(entry.row), double(entry.col)});
-            values.insert(values.end(), entry.block.m, entry.block.m + 9);
-        }
-        return values;
-    };
-    const std::vector<double> serial = term(1);
+    const std::vector<double> serial = termValues(solver, 1);
     EXPECT_GT(solver.repulsionPairs.size(), 1024u) << "enough springs for the parallel kernels";
+    EXPECT_GT(solver.edgeCount, 4 * RepulsionSpringChunks::kChunkElements) << "springs of several chunks";
     for (const int threads : {2, 3, 8}) {
-        const std::vector<double> parallel = term(threads);
-        ASSERT_EQ(parallel.size(), serial.size()) << threads;
-        EXPECT_EQ(std::memcmp(parallel.data(), serial.data(), serial.size() * sizeof(double)), 0) << threads;
+        expectSameBits(termValues(solver, threads), serial, threads);
+    }
+}
+
+// The threads list the springs of different elements at once; a pair listed again, in the same list or
+// the other edge's, is still dropped by its first listing in walk order, wherever the lists lie.
+TEST(SelfContact, RepeatsAnywhereInTheListsLeaveTheTermUnchanged) {
+    ClothSolver solver;
+    prepareDetector(solver, foldedCrumpledSheet(30, 5u, 0.3));
+    detect(solver);
+    const std::vector<double> unrepeated = termValues(solver, 1);
+    // Every third triangle lists its first vertex again, and every third edge's first pair is listed again
+    // by the partner edge, which comes later in the walk.
+    int repeats = 0;
+    for (int t = 0; t < solver.triangleCount; t += 3) {
+        ProximityPairs& pairs = solver.detector.triangleRecords[t].pairs;
+        if (pairs.partners.count() > 0) {
+            const double w[3] = {pairs.weights.at(0), pairs.weights.at(1), pairs.weights.at(2)};
+            ASSERT_TRUE(pairs.append(pairs.partners.at(0), w, pairs.restDistances.at(0)));
+            ++repeats;
+        }
+    }
+    for (int e = 0; e < solver.edgeCount; e += 3) {
+        const ProximityPairs& pairs = solver.detector.edgeRecords[e].pairs;
+        if (pairs.partners.count() > 0) {
+            const double w[4] = {pairs.weights.at(2), pairs.weights.at(3), pairs.weights.at(0),
+                                 pairs.weights.at(1)};
+            const int partner = pairs.partners.at(0);
+            ASSERT_TRUE(solver.detector.edgeRecords[partner].pairs.append(e, w, pairs.restDistances.at(0)));
+            ++repeats;
+        }
+    }
+    ASSERT_GT(repeats, 100);
+    for (const int threads : {1, 8}) {
+        expectSameBits(termValues(solver, threads), unrepeated, threads);
     }
 }
 
