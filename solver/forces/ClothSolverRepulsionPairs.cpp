@@ -220,10 +220,11 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
     if (blockEntryGrowthFailed) {
         return;
     }
-    // Batches small enough that their shares are still in cache when the shared parts are added. Two
-    // batches' shares: a thread that is done with a batch computes the next one's while the others still
-    // read theirs.
-    constexpr int kBatch = 2048;
+    // Batches whose shares (6.7 MB) stay in the last-level cache until the shared parts are added, large
+    // enough that the team meets only once a batch a few hundred times a step on a large cloth: on a busy
+    // machine every meeting waits for a thread the system had put aside. Two batches' shares: a thread that
+    // is done with a batch computes the next one's while the others still read theirs.
+    constexpr int kBatch = 8192;
     const int team = teamSizeFor(elementCount, omp_get_max_threads());
     repulsionChunks.prepare(elementCount, team);
     const int chunkCount = repulsionChunks.chunkCount();

@@ -156,14 +156,21 @@ void expectSameBits(const std::vector<double>& actual, const std::vector<double>
 // shares are added in it: forces, diagonal blocks and every block entry come out bit for bit the same on any
 // number of threads.
 TEST(SelfContact, TheTermIsTheSameBitForBitOnAnyNumberOfThreads) {
-    ClothSolver solver;
-    prepareDetector(solver, foldedCrumpledSheet(30, 5u, 0.3));
-    detect(solver);
-    const std::vector<double> serial = termValues(solver, 1);
-    EXPECT_GT(solver.repulsionPairs.size(), 1024u) << "enough springs for the parallel kernels";
-    EXPECT_GT(solver.edgeCount, 4 * RepulsionSpringChunks::kChunkElements) << "springs of several chunks";
-    for (const int threads : {2, 3, 8}) {
-        expectSameBits(termValues(solver, threads), serial, threads);
+    // The larger sheet's walks take several batches of shares, which the threads reuse in turn.
+    struct Case {
+        int side;
+        std::size_t minimumSprings;
+    };
+    for (const Case& c : {Case{30, 1024}, Case{90, 20000}}) {
+        ClothSolver solver;
+        prepareDetector(solver, foldedCrumpledSheet(c.side, 5u, 0.3));
+        detect(solver);
+        const std::vector<double> serial = termValues(solver, 1);
+        EXPECT_GT(solver.repulsionPairs.size(), c.minimumSprings) << c.side;
+        EXPECT_GT(solver.edgeCount, 4 * RepulsionSpringChunks::kChunkElements) << "springs of several chunks";
+        for (const int threads : {2, 3, 8}) {
+            expectSameBits(termValues(solver, threads), serial, threads);
+        }
     }
 }
 
