@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include "solver/ParallelLoops.h"
+
 namespace {
 
 // Whether the first `count` entries of a list hold `value`.
@@ -22,7 +24,9 @@ bool listedAmong(const int* list, int count, int value) {
     return std::find(list, list + count, value) != list + count;
 }
 
+// Each list is reset by one iteration: a large cloth's lists are reset on every thread.
 void resetLists(Array<unsigned>* lists, int count) {
+#pragma omp parallel for schedule(static) if (count >= kMinParallelCount)
     for (int k = 0; k < count; ++k) {
         lists[k].reset();
     }
