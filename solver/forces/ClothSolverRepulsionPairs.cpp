@@ -240,7 +240,8 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
         }
 #pragma omp single
         repulsionPairs.resize(repulsionChunks.placeChunks());
-#pragma omp for schedule(static)
+        // Chunks in the folds hold most of the springs: they are dealt as the threads come here too.
+#pragma omp for schedule(dynamic, 4)
         for (int chunk = 0; chunk < chunkCount; ++chunk) {
             repulsionChunks.gatherChunk(chunk, repulsionPairs.data());
         }
