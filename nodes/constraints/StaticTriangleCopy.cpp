@@ -5,7 +5,6 @@
 
 #include <maya/MFnMeshData.h>
 #include <maya/MIntArray.h>
-#include <maya/MItMeshPolygon.h>
 #include <maya/MPointArray.h>
 
 namespace weftrix {
@@ -24,30 +23,20 @@ MObject makeStaticTriangleCopy(const MObject& mesh, MSpace::Space space, MStatus
     MStatus readStatus;
     const MFnMesh meshFn(mesh, &readStatus);
     MPointArray points;
+    MIntArray trianglesPerPolygon;
+    MIntArray connects;
     if (readStatus) {
         readStatus = meshFn.getPoints(points, space);
     }
-    MStatus walkStatus;
-    MItMeshPolygon polygon(mesh, &walkStatus);
-    if (!readStatus || !walkStatus) {
+    if (readStatus) {
+        // A polygon without a valid triangulation has no triangles here.
+        readStatus = meshFn.getTriangles(trianglesPerPolygon, connects);
+    }
+    if (!readStatus) {
         report(status, MS::kFailure);
         return MObject::kNullObj;
     }
-    MIntArray counts;
-    MIntArray connects;
-    MPointArray trianglePoints;
-    MIntArray triangleIds;
-    for (; !polygon.isDone(); polygon.next()) {
-        if (!polygon.hasValidTriangulation() || !polygon.getTriangles(trianglePoints, triangleIds)) {
-            continue;
-        }
-        for (unsigned corner = 0; corner < triangleIds.length(); ++corner) {
-            connects.append(triangleIds[corner]);
-        }
-        for (unsigned triangle = 0; triangle < triangleIds.length() / 3; ++triangle) {
-            counts.append(3);
-        }
-    }
+    const MIntArray counts(connects.length() / 3, 3);
     MFnMeshData dataFn;
     MObject copy = dataFn.create(&readStatus);
     if (readStatus) {

@@ -1,6 +1,7 @@
 #include <maya/MFnMesh.h>
 
 #include <maya/MBoundingBox.h>
+#include <maya/MIntArray.h>
 
 #include "geometry/MeshNormals.h"
 #include "geometry/MeshTriangles.h"
@@ -35,6 +36,24 @@ bool nearestInSpace(const MeshSource& source, const MPoint& target, MSpace::Spac
 
 } // namespace
 using wfhost::withMesh;
+
+MStatus MFnMesh::getTriangles(MIntArray& triangleCounts, MIntArray& triangleVertices) const {
+    return withMesh(object_, [&](const MeshSource& source) {
+        const wfhost::PolyMesh& mesh = *source.mesh;
+        triangleCounts.setLength(static_cast<unsigned>(mesh.numPolygons()));
+        triangleVertices.clear();
+        for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
+            const unsigned before = triangleVertices.length();
+            wfhost::forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
+                triangleVertices.append(a);
+                triangleVertices.append(b);
+                triangleVertices.append(c);
+            });
+            triangleCounts[polygon] = static_cast<int>((triangleVertices.length() - before) / 3);
+        }
+        return MStatus(MS::kSuccess);
+    });
+}
 
 MStatus MFnMesh::getPolygonNormal(int polygonId, MVector& normal, MSpace::Space space) const {
     return withMesh(object_, [&](const MeshSource& source) {
