@@ -126,16 +126,22 @@ int TriangleTree::build(int first, int count) {
 
 bool TriangleTree::nearest(const MPoint& target, MPoint& closest, int& polygon) const {
     NearestSoFar best(tolerance_);
-    std::vector<int> stack;
+    // Each node waits with its box's distance, found when its parent ordered its children.
+    struct Waiting {
+        int node;
+        double distance;
+    };
+    std::vector<Waiting> stack;
     if (!nodes_.empty()) {
-        stack.push_back(0);
+        stack.push_back({0, nodes_.front().box.distanceTo(target)});
     }
     while (!stack.empty()) {
-        const TreeNode& node = nodes_[stack.back()];
+        const Waiting waiting = stack.back();
         stack.pop_back();
-        if (best.found() && node.box.distanceTo(target) > best.distance + tolerance_) {
+        if (best.found() && waiting.distance > best.distance + tolerance_) {
             continue;
         }
+        const TreeNode& node = nodes_[waiting.node];
         if (node.children[0] < 0) {
             for (int i = node.first; i < node.first + node.count; ++i) {
                 const Triangle& triangle = triangles_[i];
@@ -147,9 +153,9 @@ bool TriangleTree::nearest(const MPoint& target, MPoint& closest, int& polygon) 
             continue;
         }
         // The nearer child is searched first, so that the other is more often passed over.
-        const int a = node.children[0];
-        const int b = node.children[1];
-        const bool aFirst = nodes_[a].box.distanceTo(target) <= nodes_[b].box.distanceTo(target);
+        const Waiting a{node.children[0], nodes_[node.children[0]].box.distanceTo(target)};
+        const Waiting b{node.children[1], nodes_[node.children[1]].box.distanceTo(target)};
+        const bool aFirst = a.distance <= b.distance;
         stack.push_back(aFirst ? b : a);
         stack.push_back(aFirst ? a : b);
     }
