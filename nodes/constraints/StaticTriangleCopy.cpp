@@ -23,29 +23,32 @@ MObject makeStaticTriangleCopy(const MObject& mesh, MSpace::Space space, MStatus
     MStatus readStatus;
     const MFnMesh meshFn(mesh, &readStatus);
     MPointArray points;
+    if (!readStatus || !meshFn.getPoints(points, space)) {
+        report(status, MS::kFailure);
+        return MObject::kNullObj;
+    }
+    return makeStaticTriangleCopy(meshFn, points, status);
+}
+
+MObject makeStaticTriangleCopy(const MFnMesh& mesh, const MPointArray& points, MStatus* status) {
     MIntArray trianglesPerPolygon;
     MIntArray connects;
-    if (readStatus) {
-        readStatus = meshFn.getPoints(points, space);
-    }
-    if (readStatus) {
-        // A polygon without a valid triangulation has no triangles here.
-        readStatus = meshFn.getTriangles(trianglesPerPolygon, connects);
-    }
-    if (!readStatus) {
+    // A polygon without a valid triangulation has no triangles here.
+    if (!mesh.getTriangles(trianglesPerPolygon, connects)) {
         report(status, MS::kFailure);
         return MObject::kNullObj;
     }
     const MIntArray counts(connects.length() / 3, 3);
+    MStatus createStatus;
     MFnMeshData dataFn;
-    MObject copy = dataFn.create(&readStatus);
-    if (readStatus) {
+    MObject copy = dataFn.create(&createStatus);
+    if (createStatus) {
         MFnMesh copyFn;
         copyFn.create(static_cast<int>(points.length()), static_cast<int>(counts.length()), points, counts,
-                      connects, copy, &readStatus);
+                      connects, copy, &createStatus);
     }
-    report(status, readStatus);
-    return readStatus ? copy : MObject::kNullObj;
+    report(status, createStatus);
+    return createStatus ? copy : MObject::kNullObj;
 }
 
 MStatus bindToClosestPoint(const MFnMesh& triangleCopy, const MPoint& point, SurfaceBinding& binding) {

@@ -573,9 +573,19 @@ TEST(MeshTest, PointsInWorldSpaceGoThroughTheAttachedMatrix) {
     MPoint local;
     mesh.getPoint(3, local);
     EXPECT_EQ(local, MPoint(2, 0, 0));
-    MPointArray points;
-    mesh.getPoints(points, MSpace::kWorld);
-    EXPECT_EQ(points[3], MPoint(4, 1, 0));
+    // Arrays that held more or fewer points before come out with one point per vertex.
+    for (const unsigned before : {0u, 3u, 9u}) {
+        MPointArray points(before, MPoint(7, 7, 7));
+        mesh.getPoints(points, MSpace::kWorld);
+        ASSERT_EQ(points.length(), 5u);
+        EXPECT_EQ(points[0], MPoint(0, 1, 0));
+        EXPECT_EQ(points[3], MPoint(4, 1, 0));
+        MIntArray counts(before, 7);
+        MIntArray vertices(before, 7);
+        mesh.getVertices(counts, vertices);
+        EXPECT_EQ(toVector(counts), (std::vector<int>{3, 3}));
+        EXPECT_EQ(toVector(vertices), (std::vector<int>{0, 1, 2, 2, 1, 3}));
+    }
     MPointArray tooFew(2);
     EXPECT_FALSE(mesh.setPoints(tooFew));
 }
