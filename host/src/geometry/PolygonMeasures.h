@@ -62,7 +62,19 @@ inline double toleranceFor(const MPoint* corners, int count) {
 
 // Whether a polygon has an area (against its own size), which is what a valid triangulation needs.
 inline bool hasArea(const MPoint* corners, int count) {
-    return lengthOf(newellNormal(corners, count)) > toleranceFor(corners, count);
+    const MVector normal = newellNormal(corners, count);
+    // Nearly every polygon of a mesh has an area many orders above its tolerance: its squared normal
+    // beats twice the squared tolerance, taken without roots, by far more than their rounding. Only the
+    // others, and polygons of sizes whose squares could leave the doubles' range, take the roots.
+    double sizeSquared = 0.0;
+    for (int i = 1; i < count; ++i) {
+        sizeSquared = std::max(sizeSquared, squaredDistance(corners[i], corners[0]));
+    }
+    const double normalSquared = normal.x * normal.x + normal.y * normal.y + normal.z * normal.z;
+    if (sizeSquared > 1e-100 && sizeSquared < 1e100 && normalSquared > 2e-24 * sizeSquared * sizeSquared) {
+        return true;
+    }
+    return lengthOf(normal) > toleranceFor(corners, count);
 }
 
 } // namespace wfhost
