@@ -41,16 +41,19 @@ MStatus MFnMesh::getTriangles(MIntArray& triangleCounts, MIntArray& triangleVert
     return withMesh(object_, [&](const MeshSource& source) {
         const wfhost::PolyMesh& mesh = *source.mesh;
         triangleCounts.setLength(static_cast<unsigned>(mesh.numPolygons()));
-        triangleVertices.clear();
+        // Written in place into room for the most there can be, then cut to what was written.
+        triangleVertices.setLength(static_cast<unsigned>(3 * wfhost::mostTriangles(mesh)));
+        auto next = triangleVertices.begin();
         for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
-            const unsigned before = triangleVertices.length();
+            const auto before = next;
             wfhost::forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
-                triangleVertices.append(a);
-                triangleVertices.append(b);
-                triangleVertices.append(c);
+                *next++ = a;
+                *next++ = b;
+                *next++ = c;
             });
-            triangleCounts[polygon] = static_cast<int>((triangleVertices.length() - before) / 3);
+            triangleCounts[polygon] = static_cast<int>((next - before) / 3);
         }
+        triangleVertices.setLength(static_cast<unsigned>(next - triangleVertices.begin()));
         return MStatus(MS::kSuccess);
     });
 }

@@ -61,7 +61,8 @@ inline double toleranceFor(const MPoint* corners, int count) {
 }
 
 // Whether a polygon has an area (against its own size), which is what a valid triangulation needs.
-inline bool hasArea(const MPoint* corners, int count) {
+// Always inlined, so that a walk over triangles gets the sums for three corners unrolled.
+[[gnu::always_inline]] inline bool hasArea(const MPoint* corners, int count) {
     const MVector normal = newellNormal(corners, count);
     // Nearly every polygon of a mesh has an area many orders above its tolerance: its squared normal
     // beats twice the squared tolerance, taken without roots, by far more than their rounding. Only the

@@ -55,8 +55,10 @@ TriangleTree::Scratch& TriangleTree::scratch() {
 
 TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
     Scratch& work = scratch();
-    work.triangles.clear();
-    work.centres.clear();
+    // Written in place into room for the most there can be, then cut to what was written.
+    work.triangles.resize(mostTriangles(mesh));
+    work.centres.resize(work.triangles.size());
+    std::size_t count = 0;
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
             const MPoint& pa = points_[a];
@@ -68,12 +70,14 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
             }
             // Thirds before sums, so that centres of huge triangles stay finite.
             constexpr double kThird = 1.0 / 3.0;
-            work.centres.push_back({kThird * pa.x + kThird * pb.x + kThird * pc.x,
-                                    kThird * pa.y + kThird * pb.y + kThird * pc.y,
-                                    kThird * pa.z + kThird * pb.z + kThird * pc.z});
-            work.triangles.push_back({{a, b, c}, polygon});
+            work.centres[count] = {kThird * pa.x + kThird * pb.x + kThird * pc.x,
+                                   kThird * pa.y + kThird * pb.y + kThird * pc.y,
+                                   kThird * pa.z + kThird * pb.z + kThird * pc.z};
+            work.triangles[count++] = {{a, b, c}, polygon};
         });
     }
+    work.triangles.resize(count);
+    work.centres.resize(count);
     if (work.triangles.empty()) {
         return;
     }
