@@ -44,6 +44,9 @@ TEST(MortonOrderTest, FollowsTheZCurveThroughTheCellsAtAnyScale) {
         const std::vector<int>& sorted = order.of(points);
         ASSERT_EQ(sorted.size(), points.size());
         EXPECT_EQ(sorted.back(), 64) << "scale " << scale;
+        for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
+            EXPECT_LT(order.codeAt(i), order.codeAt(i + 1)) << "scale " << scale << " at " << i;
+        }
         for (std::size_t i = 0; i + 1 < sorted.size() - 1; ++i) {
             const auto indexOf = [&](int point) {
                 const int k = lattice[point];

@@ -17,6 +17,9 @@ public:
     // valid order, if not a useful one. The returned list stays valid until the next call; its memory, and
     // that of the working lists, is kept for the next call.
     const std::vector<int>& of(const std::vector<Triple>& points);
+    // The cell code of the point at `position` in the last order given: codes ascend along it, and two points
+    // share their code's leading bits as far as they share their cells' leading bits on every axis.
+    std::uint64_t codeAt(std::size_t position) const { return keyed_[position].code; }
 
 private:
     struct Keyed {

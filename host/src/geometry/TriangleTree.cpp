@@ -5,6 +5,7 @@
 #include "geometry/PolyMesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace wfhost {
@@ -86,14 +87,36 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
     for (const int triangle : order) {
         triangles_.push_back(work.triangles[triangle]);
     }
-    // Halving leaves at least two triangles in a leaf (one for a single triangle), so a tree has fewer
-    // nodes than triangles.
-    nodes_.reserve(triangles_.size());
-    build(0, static_cast<int>(triangles_.size()));
+    // A binary tree over n triangles has at most 2 n - 1 nodes.
+    nodes_.reserve(2 * triangles_.size());
+    build(work.order, 0, static_cast<int>(triangles_.size()));
     const Box& all = nodes_.front().box;
     tolerance_ =
         1e-12 *
         MPoint(all.high[0], all.high[1], all.high[2]).distanceTo(MPoint(all.low[0], all.low[1], all.low[2]));
+}
+
+int TriangleTree::splitOf(const MortonOrder& order, int first, int count) {
+    // Where the highest bit in which the range's codes differ turns from 0 to 1, the range divides into
+    // the two halves of the grid cell that holds it, whose boxes do not overlap by their centres; halving
+    // the order instead would often cut a cell's run of triangles and leave both sides spread over it.
+    const std::uint64_t low = order.codeAt(first);
+    const std::uint64_t high = order.codeAt(first + count - 1);
+    if (low == high) {
+        return count / 2; // centres in one cell: any cut is as good
+    }
+    const std::uint64_t bit = std::uint64_t{1} << (63 - std::countl_zero(low ^ high));
+    int lowest = 1; // the range's first triangle has the bit clear, its last has it set
+    int highest = count - 1;
+    while (lowest < highest) {
+        const int middle = lowest + (highest - lowest) / 2;
+        if ((order.codeAt(first + middle) & bit) != 0) {
+            highest = middle;
+        } else {
+            lowest = middle + 1;
+        }
+    }
+    return lowest;
 }
 
 TriangleTree::Box TriangleTree::boundsOfTriangles(int first, int count) const {
@@ -109,15 +132,16 @@ TriangleTree::Box TriangleTree::boundsOfTriangles(int first, int count) const {
     return box;
 }
 
-int TriangleTree::build(int first, int count) {
+int TriangleTree::build(const MortonOrder& order, int first, int count) {
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back({{}, first, count, {-1, -1}});
     if (count <= kLeafSize) {
         nodes_[index].box = boundsOfTriangles(first, count);
         return index;
     }
-    const int left = build(first, count / 2);
-    const int right = build(first + count / 2, count - count / 2);
+    const int split = splitOf(order, first, count);
+    const int left = build(order, first, split);
+    const int right = build(order, first + split, count - split);
     const Box& a = nodes_[left].box;
     const Box& b = nodes_[right].box;
     nodes_[index].box = {

@@ -62,9 +62,11 @@ private:
     static Scratch& scratch();
 
     Box boundsOfTriangles(int first, int count) const;
-    // Cuts triangles_[first] .. triangles_[first + count - 1], which lie in Morton order of their centres,
-    // into halves down to leaves of at most kLeafSize triangles.
-    int build(int first, int count);
+    // How many of the `count` triangles from `first` go to the first child.
+    static int splitOf(const MortonOrder& order, int first, int count);
+    // Cuts triangles_[first] .. triangles_[first + count - 1], which lie in `order`, down to leaves of at
+    // most kLeafSize triangles.
+    int build(const MortonOrder& order, int first, int count);
 
     std::vector<MPoint> points_;
     // In the tree's order, so that a leaf's triangles lie side by side.
