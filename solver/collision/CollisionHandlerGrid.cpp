@@ -2,8 +2,8 @@
 // cell ranges of the cloth elements and the five bucket tables.
 //
 // Stages, in the order a caller runs them (all in this file):
-//   cloth triangle boxes, cloth bounds, start cell size,
-//     collider triangle boxes, collider bounds                Bound_tri
+//   cloth triangle boxes and bounds                           Bound_tri, measureClothTriangles
+//   start cell size, collider triangle boxes and bounds       Bound_tri
 //   cloth and collider vertex boxes                           boxVertices, boxColliderVertices
 //   cells per axis and final cell size                        sizeGrid
 //   triangle and vertex cell ranges, vertex, collider
@@ -109,56 +109,87 @@ CellRange CollisionHandler::cellsOf(const Aabb& box) const {
     return range;
 }
 
-void CollisionHandler::Bound_tri(BoxForm form) {
-    const auto boxOf = [this, form](int t) {
-        const int* corner = &triangles[3 * t];
-        const double* x = endPositions;
-        Aabb box = Aabb::fromTriangle(x + 3 * corner[0], x + 3 * corner[1], x + 3 * corner[2]);
-        if (form == BoxForm::Inflated) {
-            box.inflate(boxMargin() * std::max({thicknessFactor(corner[0]), thicknessFactor(corner[1]),
-                                                thicknessFactor(corner[2])}));
-            return box;
+Aabb CollisionHandler::triangleBox(int t, BoxForm form) const {
+    const int* corner = &triangles[3 * t];
+    const double* x = endPositions;
+    Aabb box = Aabb::fromTriangle(x + 3 * corner[0], x + 3 * corner[1], x + 3 * corner[2]);
+    if (form == BoxForm::Inflated) {
+        box.inflate(boxMargin() * std::max({thicknessFactor(corner[0]), thicknessFactor(corner[1]),
+                                            thicknessFactor(corner[2])}));
+        return box;
+    }
+    const ShiftedPoint a(startPositions + 3 * corner[0], meanDisplacement);
+    const ShiftedPoint b(startPositions + 3 * corner[1], meanDisplacement);
+    const ShiftedPoint c(startPositions + 3 * corner[2], meanDisplacement);
+    return swept(box, Aabb::fromTriangle(a.p, b.p, c.p));
+}
+
+int CollisionHandler::measureClothTriangles(BoxForm form) {
+    const auto held = [this](int v) { return solver->constraintFlag[v] == 1; };
+    sizingExtents.resize(static_cast<std::size_t>(triangleCount));
+    clothBounds.clear();
+    int measured = 0;
+#pragma omp parallel if (triangleCount >= kMinParallelCount) reduction(+ : measured)
+    {
+        Aabb share;
+#pragma omp for schedule(dynamic, 100) nowait
+        for (int t = 0; t < triangleCount; ++t) {
+            std::array<double, 3>& extents = sizingExtents[t];
+            extents = {0.0, 0.0, 0.0};
+            if (!triangleCollidable(t)) {
+                continue;
+            }
+            const Aabb box = triangleBox(t, form);
+            triangleBoxes[t] = box;
+            const int* corner = &triangles[3 * t];
+            if (held(corner[0]) && held(corner[1]) && held(corner[2])) {
+                continue;
+            }
+            share.merge(box);
+            for (int a = 0; a < 3; ++a) {
+                extents[a] = box.extent(a);
+            }
+            ++measured;
         }
-        const ShiftedPoint a(startPositions + 3 * corner[0], meanDisplacement);
-        const ShiftedPoint b(startPositions + 3 * corner[1], meanDisplacement);
-        const ShiftedPoint c(startPositions + 3 * corner[2], meanDisplacement);
-        return swept(box, Aabb::fromTriangle(a.p, b.p, c.p));
-    };
-    const bool allTriangles = passIndex == 0;
-    const PassElements boxed = passElements(movedTriangles, triangleCount);
-#pragma omp parallel for schedule(dynamic, 100) if (boxed.count >= kMinParallelCount)
-    for (int k = 0; k < boxed.count; ++k) {
-        const int t = boxed[k];
-        if (triangleCollidable(t) && (allTriangles || triangleActive(t))) {
-            triangleBoxes[t] = boxOf(t);
+        // The cloth's points are finite (the mesh check and the solve keep them so): their minima and maxima
+        // come out the same whichever thread merges which share.
+#pragma omp critical(weftrix_cloth_bounds)
+        if (share.valid) {
+            clothBounds.merge(share);
         }
     }
-    if (!allTriangles) {
+    return measured;
+}
+
+void CollisionHandler::Bound_tri(BoxForm form) {
+    if (passIndex != 0) {
+        const PassElements boxed = passElements(movedTriangles, triangleCount);
+#pragma omp parallel for schedule(dynamic, 100) if (boxed.count >= kMinParallelCount)
+        for (int k = 0; k < boxed.count; ++k) {
+            const int t = boxed[k];
+            if (triangleCollidable(t) && triangleActive(t)) {
+                triangleBoxes[t] = triangleBox(t, form);
+            }
+        }
         return;
     }
 
     gridForm = form;
-    clothBounds.clear();
-    double extentSums[3] = {0.0, 0.0, 0.0};
-    int counted = 0;
-    for (int t = 0; t < triangleCount; ++t) {
-        const int* corner = &triangles[3 * t];
-        const auto held = [this](int v) { return solver->constraintFlag[v] == 1; };
-        if (!triangleCollidable(t) || (held(corner[0]) && held(corner[1]) && held(corner[2]))) {
-            continue;
-        }
-        clothBounds.merge(triangleBoxes[t]);
-        for (int a = 0; a < 3; ++a) {
-            extentSums[a] += triangleBoxes[t].extent(a);
-        }
-        ++counted;
-    }
+    const int measured = measureClothTriangles(form);
     if (clothBounds.isDegenerate()) {
         return;
     }
+    // Summed on one thread in triangle order, the unmeasured triangles adding exact zeros: the sums' rounding
+    // sets the cell size, which must not depend on the thread count.
+    double extentSums[3] = {0.0, 0.0, 0.0};
+    for (const std::array<double, 3>& extents : sizingExtents) {
+        for (int a = 0; a < 3; ++a) {
+            extentSums[a] += extents[a];
+        }
+    }
     const double L = meanEdgeLength;
     for (int a = 0; a < 3; ++a) {
-        grid.cellSize[a] = std::max(L, std::min(4.0 * L, extentSums[a] / std::max(counted, 1)));
+        grid.cellSize[a] = std::max(L, std::min(4.0 * L, extentSums[a] / std::max(measured, 1)));
     }
 
     if (!colliders) {

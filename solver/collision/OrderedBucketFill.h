@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -28,7 +29,9 @@ public:
         if (bucketCount <= 0) {
             return;
         }
-        const int threads = teamSizeFor(elementCount, omp_get_max_threads());
+        // Sized by the buckets as much as by the elements: the second phase empties every bucket, and a
+        // few large elements (a coarse collider's triangles) can enter a great many of them.
+        const int threads = teamSizeFor(std::max(elementCount, bucketCount), omp_get_max_threads());
         // More runs than threads, so that runs of elements far from anything cost a thread little time.
         const int runs = kRunsPerThread * threads;
         const int bands = threads;
