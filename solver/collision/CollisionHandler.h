@@ -248,6 +248,8 @@ private:
     double thicknessFactor(int v) const;
     double boxMargin() const;
 
+    // Per triangle, whether its box counts toward the cloth bounds and the cell size: set on a first pass.
+    std::vector<std::uint8_t> boundedTriangles;
     // The largest priority each triangle or edge accepted in the triangle and edge loops. Their filters
     // read the vertex maxima as they stood before the loop, so that no contact depends on which thread
     // reached a shared vertex first; the raises are merged after the loop.

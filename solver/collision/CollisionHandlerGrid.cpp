@@ -14,6 +14,8 @@
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
@@ -21,6 +23,8 @@
 #include "solver/collision/ElementCells.h"
 
 namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // A point shifted by the step's mean displacement.
 struct ShiftedPoint {
@@ -56,6 +60,34 @@ Aabb unionOfBoxes(const std::vector<Aabb>& boxes, int count, TakesPart takesPart
     return bounds;
 }
 
+// Bounds folded from boxes in any order that come out as a merge in element order does. Such a merge keeps
+// the first box's NaN bound (nothing compares below it) and passes over the NaN bounds of later boxes; the
+// fold passes over every NaN and `inOrderAfter` puts back those of the first box.
+struct OrderFreeBounds {
+    double min[3] = {kInfinity, kInfinity, kInfinity};
+    double max[3] = {-kInfinity, -kInfinity, -kInfinity};
+
+    void fold(const double (&lower)[3], const double (&upper)[3]) {
+        for (int a = 0; a < 3; ++a) {
+            min[a] = lower[a] < min[a] ? lower[a] : min[a];
+            max[a] = max[a] < upper[a] ? upper[a] : max[a];
+        }
+    }
+    void fold(const Aabb& box) { fold(box.min, box.max); }
+    void fold(const OrderFreeBounds& other) { fold(other.min, other.max); }
+
+    // The bounds a merge in element order gives when `first`, folded in here, came first.
+    Aabb inOrderAfter(const Aabb& first) const {
+        Aabb bounds;
+        bounds.valid = true;
+        for (int a = 0; a < 3; ++a) {
+            bounds.min[a] = std::isnan(first.min[a]) ? first.min[a] : min[a];
+            bounds.max[a] = std::isnan(first.max[a]) ? first.max[a] : max[a];
+        }
+        return bounds;
+    }
+};
+
 // The cell of coordinate x on `axis`, held to [0, n - 1]; NaN gives 0. Below n - 1 a coordinate of 0 or more
 // truncates to its floor, so no general floor is needed: every element box of every step comes through here.
 int heldCell(const UniformGrid& grid, double x, int axis) {
@@ -66,6 +98,10 @@ int heldCell(const UniformGrid& grid, double x, int axis) {
     }
     return q < last ? static_cast<int>(q) : last;
 }
+
+// Collider elements are commonly several cloth cells across, so a few hundred of them enter thousands of
+// buckets: enough to share the fill among threads.
+constexpr int kColliderBucketsPerElement = 8;
 
 void appendIfAbsent(IntList& bucket, int element) {
     if (!bucket.holdsFromEnd(element)) {
@@ -126,28 +162,49 @@ void CollisionHandler::Bound_tri(BoxForm form) {
     };
     const bool allTriangles = passIndex == 0;
     const PassElements boxed = passElements(movedTriangles, triangleCount);
-#pragma omp parallel for schedule(dynamic, 100) if (boxed.count >= kMinParallelCount)
-    for (int k = 0; k < boxed.count; ++k) {
-        const int t = boxed[k];
-        if (triangleCollidable(t) && (allTriangles || triangleActive(t))) {
-            triangleBoxes[t] = boxOf(t);
+    const auto allHeld = [this](const int* corner) {
+        const auto held = [this](int v) { return solver->constraintFlag[v] == 1; };
+        return held(corner[0]) && held(corner[1]) && held(corner[2]);
+    };
+    OrderFreeBounds folded;
+#pragma omp parallel if (boxed.count >= kMinParallelCount)
+    {
+        OrderFreeBounds share;
+#pragma omp for schedule(dynamic, 100) nowait
+        for (int k = 0; k < boxed.count; ++k) {
+            const int t = boxed[k];
+            const bool collidable = triangleCollidable(t);
+            if (collidable && (allTriangles || triangleActive(t))) {
+                triangleBoxes[t] = boxOf(t);
+            }
+            if (allTriangles) {
+                // A triangle held at all three corners leaves the bounds and the cell size alone.
+                boundedTriangles[t] = collidable && !allHeld(&triangles[3 * t]);
+                if (boundedTriangles[t]) {
+                    share.fold(triangleBoxes[t]);
+                }
+            }
         }
+#pragma omp critical(weftrix_cloth_bounds)
+        folded.fold(share);
     }
     if (!allTriangles) {
         return;
     }
 
     gridForm = form;
+    // The extents are summed serially, in triangle order, so the cell size comes out the same at any
+    // thread count; only the minima and maxima are folded on the threads.
     clothBounds.clear();
     double extentSums[3] = {0.0, 0.0, 0.0};
     int counted = 0;
     for (int t = 0; t < triangleCount; ++t) {
-        const int* corner = &triangles[3 * t];
-        const auto held = [this](int v) { return solver->constraintFlag[v] == 1; };
-        if (!triangleCollidable(t) || (held(corner[0]) && held(corner[1]) && held(corner[2]))) {
+        if (!boundedTriangles[t]) {
             continue;
         }
-        clothBounds.merge(triangleBoxes[t]);
+        if (counted == 0) {
+            clothBounds = folded.inOrderAfter(triangleBoxes[t]);
+        }
         for (int a = 0; a < 3; ++a) {
             extentSums[a] += triangleBoxes[t].extent(a);
         }
@@ -299,7 +356,8 @@ void CollisionHandler::hashColliderElements(IntList* buckets, const std::vector<
             // Cells that share a bucket meet here one after another: one entry per bucket is enough.
             const IntList& bucket = buckets[b];
             return bucket.count() == 0 || bucket.last() != element;
-        });
+        },
+        kColliderBucketsPerElement);
 }
 
 void CollisionHandler::hashClothElements(IntList* buckets, int count, const std::vector<Aabb>& boxes,
