@@ -37,29 +37,6 @@ Aabb swept(Aabb end, const Aabb& start) {
     return end.merge(start);
 }
 
-// The union of the boxes of the elements that take part. Minima and maxima of finite bounds (the collider
-// set admits no other points) come out the same in any order, so each thread merges the boxes of its share
-// and the shares merge after.
-template <typename TakesPart>
-Aabb unionOfBoxes(const std::vector<Aabb>& boxes, int count, TakesPart takesPart) {
-    Aabb bounds;
-#pragma omp parallel if (count >= kMinParallelCount)
-    {
-        Aabb share;
-#pragma omp for schedule(static) nowait
-        for (int k = 0; k < count; ++k) {
-            if (takesPart(k)) {
-                share.merge(boxes[k]);
-            }
-        }
-#pragma omp critical(weftrix_union_of_boxes)
-        if (share.valid) {
-            bounds.merge(share);
-        }
-    }
-    return bounds;
-}
-
 // Bounds folded from boxes in any order that come out as a merge in element order does. Such a merge keeps
 // the first box's NaN bound (nothing compares below it) and passes over the NaN bounds of later boxes; the
 // fold passes over every NaN and `inOrderAfter` puts back those of the first box.
@@ -160,14 +137,33 @@ void CollisionHandler::Bound_tri(BoxForm form) {
         const ShiftedPoint c(startPositions + 3 * corner[2], meanDisplacement);
         return swept(box, Aabb::fromTriangle(a.p, b.p, c.p));
     };
-    const bool allTriangles = passIndex == 0;
-    const PassElements boxed = passElements(movedTriangles, triangleCount);
+    const auto colliderBoxOf = [this, form](int c) {
+        const ColliderSet& set = *colliders;
+        const int* corner = &set.triangles[3 * c];
+        const double* current = set.currentPositions();
+        Aabb box =
+            Aabb::fromTriangle(current + 3 * corner[0], current + 3 * corner[1], current + 3 * corner[2]);
+        if (form == BoxForm::Swept) {
+            const double* previous = set.previousPositions();
+            const ShiftedPoint a(previous + 3 * corner[0], meanDisplacement);
+            const ShiftedPoint b(previous + 3 * corner[1], meanDisplacement);
+            const ShiftedPoint d(previous + 3 * corner[2], meanDisplacement);
+            box.merge(Aabb::fromTriangle(a.p, b.p, d.p));
+        }
+        return box;
+    };
     const auto allHeld = [this](const int* corner) {
         const auto held = [this](int v) { return solver->constraintFlag[v] == 1; };
         return held(corner[0]) && held(corner[1]) && held(corner[2]);
     };
+    const bool allTriangles = passIndex == 0;
+    const PassElements boxed = passElements(movedTriangles, triangleCount);
+    const int colliderTriangleCount = allTriangles && colliders ? colliders->triangleCount : 0;
     OrderFreeBounds folded;
-#pragma omp parallel if (boxed.count >= kMinParallelCount)
+    Aabb colliderUnion;
+    // One team boxes the cloth and the collider triangles and folds their bounds: a first pass of a small
+    // cloth is too short to pay for a team per loop.
+#pragma omp parallel if (boxed.count + colliderTriangleCount >= kMinParallelCount)
     {
         OrderFreeBounds share;
 #pragma omp for schedule(dynamic, 100) nowait
@@ -185,8 +181,22 @@ void CollisionHandler::Bound_tri(BoxForm form) {
                 }
             }
         }
-#pragma omp critical(weftrix_cloth_bounds)
-        folded.fold(share);
+        // The collider set admits finite points only, so its bounds come out the same in any order.
+        Aabb colliderShare;
+#pragma omp for schedule(static) nowait
+        for (int c = 0; c < colliderTriangleCount; ++c) {
+            if (colliders->triangleTakesPart(c)) {
+                colliderTriangleBoxes[c] = colliderBoxOf(c);
+                colliderShare.merge(colliderTriangleBoxes[c]);
+            }
+        }
+#pragma omp critical(weftrix_triangle_bounds)
+        {
+            folded.fold(share);
+            if (colliderShare.valid) {
+                colliderUnion.merge(colliderShare);
+            }
+        }
     }
     if (!allTriangles) {
         return;
@@ -217,31 +227,9 @@ void CollisionHandler::Bound_tri(BoxForm form) {
     for (int a = 0; a < 3; ++a) {
         grid.cellSize[a] = std::max(L, std::min(4.0 * L, extentSums[a] / std::max(counted, 1)));
     }
-
-    if (!colliders) {
-        return;
+    if (colliders) {
+        colliderBounds = colliderUnion;
     }
-    const ColliderSet& set = *colliders;
-    const double* current = set.currentPositions();
-    const double* previous = set.previousPositions();
-#pragma omp parallel for schedule(static) if (set.triangleCount >= kMinParallelCount)
-    for (int c = 0; c < set.triangleCount; ++c) {
-        if (!set.triangleTakesPart(c)) {
-            continue;
-        }
-        const int* corner = &set.triangles[3 * c];
-        Aabb box =
-            Aabb::fromTriangle(current + 3 * corner[0], current + 3 * corner[1], current + 3 * corner[2]);
-        if (form == BoxForm::Swept) {
-            const ShiftedPoint a(previous + 3 * corner[0], meanDisplacement);
-            const ShiftedPoint b(previous + 3 * corner[1], meanDisplacement);
-            const ShiftedPoint d(previous + 3 * corner[2], meanDisplacement);
-            box.merge(Aabb::fromTriangle(a.p, b.p, d.p));
-        }
-        colliderTriangleBoxes[c] = box;
-    }
-    colliderBounds = unionOfBoxes(colliderTriangleBoxes, set.triangleCount,
-                                  [&set](int c) { return set.triangleTakesPart(c); });
 }
 
 void CollisionHandler::sizeGrid() {

@@ -9,6 +9,8 @@
 #include <omp.h>
 
 #include "solver/ClothSolver.h"
+#include "solver/collision/ColliderSet.h"
+#include "tests/solver/ColliderMeshes.h"
 #include "tests/solver/FallingCloth.h"
 #include "tests/solver/TestMeshes.h"
 
@@ -62,8 +64,18 @@ struct BoundsCase {
 
 class ClothBoundsTest : public ::testing::TestWithParam<BoundsCase> {};
 
+// The union of the collider triangles' boxes, merged in order.
+Aabb colliderBoundsInOrder(const ClothSolver& cloth) {
+    Aabb bounds;
+    for (int c = 0; c < cloth.colliders.triangleCount; ++c) {
+        bounds.merge(cloth.handler.colliderTriangleBoxes[c]);
+    }
+    return bounds;
+}
+
 // The threads fold the triangle boxes in any order, yet the bounds and the cell size are those of a serial
-// merge in triangle order: a NaN of the first counted triangle sticks, a later one is passed over.
+// merge in triangle order: a NaN of the first counted triangle sticks, a later one is passed over. The
+// collider bounds, folded on the same threads, are those of an ordered merge too.
 TEST_P(ClothBoundsTest, MatchAMergeInTriangleOrderAtAnyThreadCount) {
     const BoundsCase& scene = GetParam();
     constexpr int kSide = 60;
@@ -80,6 +92,8 @@ TEST_P(ClothBoundsTest, MatchAMergeInTriangleOrderAtAnyThreadCount) {
     for (int v = 0; v < scene.heldRows * kSide; ++v) {
         cloth.constraintFlag[v] = 1;
     }
+    const double center[3] = {0.5, -0.3, 0.5};
+    cloth.setColliders({sphereCollider(center, 0.35, 24, 21)});
     CollisionHandler& handler = cloth.handler;
     handler.setPositions(end.data(), end.data());
     handler.passIndex = 0;
@@ -92,6 +106,12 @@ TEST_P(ClothBoundsTest, MatchAMergeInTriangleOrderAtAnyThreadCount) {
         EXPECT_TRUE(sameBits(handler.clothBounds.min, expected.bounds.min, 3)) << team << " threads";
         EXPECT_TRUE(sameBits(handler.clothBounds.max, expected.bounds.max, 3)) << team << " threads";
         EXPECT_TRUE(sameBits(handler.grid.cellSize, expected.cellSize, 3)) << team << " threads";
+        if (!handler.clothBounds.isDegenerate()) {
+            const Aabb colliderBounds = colliderBoundsInOrder(cloth);
+            EXPECT_TRUE(handler.colliderBounds.valid);
+            EXPECT_TRUE(sameBits(handler.colliderBounds.min, colliderBounds.min, 3)) << team << " threads";
+            EXPECT_TRUE(sameBits(handler.colliderBounds.max, colliderBounds.max, 3)) << team << " threads";
+        }
     }
     omp_set_num_threads(threads);
 }
