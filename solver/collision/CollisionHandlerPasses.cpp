@@ -3,8 +3,9 @@
 //
 // Stages of one pass (all in this file but the grid, CollisionHandlerGrid.cpp, and the cell routines,
 // CollisionHandlerContinuous.cpp):
-//   displacements, on pass 0 the mean and a clear `involved`   takeDisplacements
 //   on a later pass, the elements the pass before moved        listMovedElements
+//   displacements (on a later pass of the moved vertices only),
+//     on pass 0 the mean and a clear `involved`                takeDisplacements
 //   empty the sums and the impulse records                     clearCorrections
 //   swept triangle boxes, bounds, collider triangle boxes      Bound_tri
 //   swept vertex boxes, collider vertex boxes (pass 0)         boxVertices, boxColliderVertices
@@ -96,8 +97,8 @@ bool CollisionHandler::solidPhasesRun() const {
 int CollisionHandler::runPass(int pass, bool withSelf) {
     passIndex = pass;
     collisionCount = 0;
-    takeDisplacements();
     listMovedElements();
+    takeDisplacements();
     clearCorrections(withSelf);
     Bound_tri(BoxForm::Swept);
     if (hashSize <= 0 || clothBounds.isDegenerate()) {
@@ -142,21 +143,37 @@ int CollisionHandler::runPass(int pass, bool withSelf) {
 }
 
 void CollisionHandler::takeDisplacements() {
-    const int n = 3 * vertexCount;
-#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
-    for (int i = 0; i < n; ++i) {
-        displacement[i] = endPositions[i] - startPositions[i];
-    }
-    if (passIndex != 0) {
+    if (passIndex == 0) {
+        // The mean is summed in vertex order, and a loop over a few thousand vertices costs less than
+        // starting a team for it: one serial loop takes both.
+        std::fill(involved.begin(), involved.end(), 0);
+        double sum[3] = {0.0, 0.0, 0.0};
+        for (int v = 0; v < vertexCount; ++v) {
+            for (int a = 0; a < 3; ++a) {
+                const int i = 3 * v + a;
+                displacement[i] = endPositions[i] - startPositions[i];
+                sum[a] += displacement[i];
+            }
+        }
+        for (int a = 0; a < 3; ++a) {
+            meanDisplacement[a] = vertexCount > 0 ? sum[a] / vertexCount : 0.0;
+        }
         return;
     }
-    std::fill(involved.begin(), involved.end(), 0);
-    double sum[3] = {0.0, 0.0, 0.0};
-    for (int v = 0; v < vertexCount; ++v) {
-        addTo(sum, &displacement[3 * v]);
+    if (failSafeMode) {
+        // The impact zones move their members without marking them: every vertex is taken anew.
+        const int n = 3 * vertexCount;
+#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
+        for (int i = 0; i < n; ++i) {
+            displacement[i] = endPositions[i] - startPositions[i];
+        }
+        return;
     }
-    for (int a = 0; a < 3; ++a) {
-        meanDisplacement[a] = vertexCount > 0 ? sum[a] / vertexCount : 0.0;
+    // Only the vertices the pass before moved have new end positions.
+    for (const int v : movedVertices) {
+        for (int i = 3 * v; i < 3 * v + 3; ++i) {
+            displacement[i] = endPositions[i] - startPositions[i];
+        }
     }
 }
 
