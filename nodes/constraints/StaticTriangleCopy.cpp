@@ -5,7 +5,6 @@
 
 #include <maya/MFnMeshData.h>
 #include <maya/MIntArray.h>
-#include <maya/MItMeshPolygon.h>
 #include <maya/MPointArray.h>
 
 namespace weftrix {
@@ -24,39 +23,32 @@ MObject makeStaticTriangleCopy(const MObject& mesh, MSpace::Space space, MStatus
     MStatus readStatus;
     const MFnMesh meshFn(mesh, &readStatus);
     MPointArray points;
-    if (readStatus) {
-        readStatus = meshFn.getPoints(points, space);
-    }
-    MStatus walkStatus;
-    MItMeshPolygon polygon(mesh, &walkStatus);
-    if (!readStatus || !walkStatus) {
+    if (!readStatus || !meshFn.getPoints(points, space)) {
         report(status, MS::kFailure);
         return MObject::kNullObj;
     }
-    MIntArray counts;
+    return makeStaticTriangleCopy(meshFn, points, status);
+}
+
+MObject makeStaticTriangleCopy(const MFnMesh& mesh, const MPointArray& points, MStatus* status) {
+    MIntArray trianglesPerPolygon;
     MIntArray connects;
-    MPointArray trianglePoints;
-    MIntArray triangleIds;
-    for (; !polygon.isDone(); polygon.next()) {
-        if (!polygon.hasValidTriangulation() || !polygon.getTriangles(trianglePoints, triangleIds)) {
-            continue;
-        }
-        for (unsigned corner = 0; corner < triangleIds.length(); ++corner) {
-            connects.append(triangleIds[corner]);
-        }
-        for (unsigned triangle = 0; triangle < triangleIds.length() / 3; ++triangle) {
-            counts.append(3);
-        }
+    // A polygon without a valid triangulation has no triangles here.
+    if (!mesh.getTriangles(trianglesPerPolygon, connects)) {
+        report(status, MS::kFailure);
+        return MObject::kNullObj;
     }
+    const MIntArray counts(connects.length() / 3, 3);
+    MStatus createStatus;
     MFnMeshData dataFn;
-    MObject copy = dataFn.create(&readStatus);
-    if (readStatus) {
+    MObject copy = dataFn.create(&createStatus);
+    if (createStatus) {
         MFnMesh copyFn;
         copyFn.create(static_cast<int>(points.length()), static_cast<int>(counts.length()), points, counts,
-                      connects, copy, &readStatus);
+                      connects, copy, &createStatus);
     }
-    report(status, readStatus);
-    return readStatus ? copy : MObject::kNullObj;
+    report(status, createStatus);
+    return createStatus ? copy : MObject::kNullObj;
 }
 
 MStatus bindToClosestPoint(const MFnMesh& triangleCopy, const MPoint& point, SurfaceBinding& binding) {

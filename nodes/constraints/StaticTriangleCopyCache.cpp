@@ -6,6 +6,7 @@
 #include <maya/MFnMesh.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace weftrix {
 namespace {
@@ -26,21 +27,24 @@ bool sameInts(const MIntArray& a, const MIntArray& b) {
 MObject StaticTriangleCopyCache::copyOf(const MObject& mesh, MSpace::Space space, MStatus* status) {
     MStatus readStatus;
     const MFnMesh meshFn(mesh, &readStatus);
-    if (readStatus && madeFrom(meshFn, space)) {
+    const bool read = readStatus && meshFn.getPoints(incomingPoints_, space) &&
+                      meshFn.getVertices(incomingCounts_, incomingVertices_);
+    if (read && madeFromIncoming(space)) {
         if (status != nullptr) {
             *status = MS::kSuccess;
         }
         return copy_;
     }
     forget();
-    MStatus copyStatus;
-    const MObject copy = makeStaticTriangleCopy(mesh, space, &copyStatus);
-    if (copyStatus && meshFn.getPoints(points_, space) &&
-        meshFn.getVertices(polygonCounts_, polygonVertices_)) {
+    MStatus copyStatus = MS::kFailure;
+    const MObject copy =
+        read ? makeStaticTriangleCopy(meshFn, incomingPoints_, &copyStatus) : MObject::kNullObj;
+    if (copyStatus) {
         copy_ = copy;
         space_ = space;
-    } else {
-        forget();
+        std::swap(points_, incomingPoints_);
+        std::swap(polygonCounts_, incomingCounts_);
+        std::swap(polygonVertices_, incomingVertices_);
     }
     if (status != nullptr) {
         *status = copyStatus;
@@ -48,20 +52,10 @@ MObject StaticTriangleCopyCache::copyOf(const MObject& mesh, MSpace::Space space
     return copy;
 }
 
-bool StaticTriangleCopyCache::madeFrom(const MFnMesh& mesh, MSpace::Space space) const {
-    if (copy_.isNull() || space != space_ || mesh.numVertices() != static_cast<int>(points_.length()) ||
-        mesh.numPolygons() != static_cast<int>(polygonCounts_.length()) ||
-        mesh.numFaceVertices() != static_cast<int>(polygonVertices_.length())) {
-        return false;
-    }
-    MPointArray points;
-    if (!mesh.getPoints(points, space) || !samePoints(points, points_)) {
-        return false;
-    }
-    MIntArray counts;
-    MIntArray vertices;
-    return mesh.getVertices(counts, vertices) && sameInts(counts, polygonCounts_) &&
-           sameInts(vertices, polygonVertices_);
+bool StaticTriangleCopyCache::madeFromIncoming(MSpace::Space space) const {
+    // The counts are compared before the points, and the points before the polygons.
+    return !copy_.isNull() && space == space_ && sameInts(incomingCounts_, polygonCounts_) &&
+           samePoints(incomingPoints_, points_) && sameInts(incomingVertices_, polygonVertices_);
 }
 
 void StaticTriangleCopyCache::forget() {

@@ -21,11 +21,13 @@ public:
     // one when it was made from the same polygons and points, else a new one, which is kept. Fails as
     // makeStaticTriangleCopy fails, then keeping nothing.
     MObject copyOf(const MObject& mesh, MSpace::Space space, MStatus* status = nullptr);
+    // The points of the kept copy, which are those of the mesh it was made from, in its space.
+    const MPointArray& points() const { return points_; }
 
 private:
-    // Whether `mesh` has the polygons and points in `space` of the mesh the kept copy was made from; the
-    // counts are compared before the points, and the points before the polygons.
-    bool madeFrom(const MFnMesh& mesh, MSpace::Space space) const;
+    // Whether the mesh just read into the incoming arrays, in `space`, has the polygons and points of the
+    // mesh the kept copy was made from.
+    bool madeFromIncoming(MSpace::Space space) const;
     void forget();
 
     MObject copy_;
@@ -33,6 +35,11 @@ private:
     MPointArray points_;
     MIntArray polygonCounts_;
     MIntArray polygonVertices_;
+    // What each call reads of its mesh. Kept, like the arrays above, so that reading a target of the same
+    // size allocates nothing, and swapped with them when a new copy is kept.
+    MPointArray incomingPoints_;
+    MIntArray incomingCounts_;
+    MIntArray incomingVertices_;
 };
 
 } // namespace weftrix

@@ -159,8 +159,7 @@ MStatus wfPinConstraint::bind(MDataBlock& data, const MObject& target, weftrix::
         return MS::kFailure;
     }
     const MFnMesh trianglesFn(triangles);
-    MPointArray corners;
-    trianglesFn.getPoints(corners, MSpace::kObject);
+    const MPointArray& corners = triangleCopy.points();
     for (const MVector& held : heldPositions) {
         weftrix::SurfaceBinding surface;
         if (!weftrix::bindToClosestPoint(trianglesFn, MPoint(held), surface)) {

@@ -348,7 +348,28 @@ TEST(MeshTest, TriangulationIsAFanForConvexPolygonsAndEarClippingOtherwise) {
             EXPECT_EQ(toVector(vertices), c.triangles[k]) << c.what << " triangle " << k;
             EXPECT_EQ(points[0], c.points[vertices[0]]);
         }
+        MIntArray perPolygon;
+        MIntArray corners;
+        ASSERT_TRUE(MFnMesh(data).getTriangles(perPolygon, corners)) << c.what;
+        EXPECT_EQ(toVector(perPolygon), std::vector<int>{count}) << c.what;
+        std::vector<int> expected;
+        for (const auto& triangle : c.triangles) {
+            expected.insert(expected.end(), triangle.begin(), triangle.end());
+        }
+        EXPECT_EQ(toVector(corners), expected) << c.what;
     }
+}
+
+TEST(MeshTest, TrianglesOfAllPolygonsComePolygonByPolygonAndNeedAMesh) {
+    // A dart, a polygon without area and a square, over shared points.
+    const MObject data = makeMesh({{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}, {2, 0, 0}, {4, 0, 0}},
+                                  {{0, 1, 2, 3}, {0, 4, 5}, {0, 4, 1, 3}});
+    MIntArray perPolygon;
+    MIntArray corners;
+    ASSERT_TRUE(MFnMesh(data).getTriangles(perPolygon, corners));
+    EXPECT_EQ(toVector(perPolygon), (std::vector<int>{2, 0, 2}));
+    EXPECT_EQ(toVector(corners), (std::vector<int>{3, 0, 1, 1, 2, 3, 0, 4, 1, 0, 1, 3}));
+    EXPECT_FALSE(MFnMesh(MObject::kNullObj).getTriangles(perPolygon, corners));
 }
 
 TEST(MeshTest, TriangulationDoesNotDependOnTheSpaceAsked) {
@@ -552,9 +573,19 @@ TEST(MeshTest, PointsInWorldSpaceGoThroughTheAttachedMatrix) {
     MPoint local;
     mesh.getPoint(3, local);
     EXPECT_EQ(local, MPoint(2, 0, 0));
-    MPointArray points;
-    mesh.getPoints(points, MSpace::kWorld);
-    EXPECT_EQ(points[3], MPoint(4, 1, 0));
+    // Arrays that held more or fewer points before come out with one point per vertex.
+    for (const unsigned before : {0u, 3u, 9u}) {
+        MPointArray points(before, MPoint(7, 7, 7));
+        mesh.getPoints(points, MSpace::kWorld);
+        ASSERT_EQ(points.length(), 5u);
+        EXPECT_EQ(points[0], MPoint(0, 1, 0));
+        EXPECT_EQ(points[3], MPoint(4, 1, 0));
+        MIntArray counts(before, 7);
+        MIntArray vertices(before, 7);
+        mesh.getVertices(counts, vertices);
+        EXPECT_EQ(toVector(counts), (std::vector<int>{3, 3}));
+        EXPECT_EQ(toVector(vertices), (std::vector<int>{0, 1, 2, 2, 1, 3}));
+    }
     MPointArray tooFew(2);
     EXPECT_FALSE(mesh.setPoints(tooFew));
 }

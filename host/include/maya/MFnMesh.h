@@ -61,6 +61,9 @@ public:
     MStatus getPoint(int vertexId, MPoint& position, MSpace::Space space = MSpace::kObject) const;
     MStatus setPoint(int vertexId, const MPoint& position, MSpace::Space space = MSpace::kObject);
 
+    // The number of triangles of each polygon's triangulation (none for a polygon without a valid one) and
+    // the mesh's vertex ids of their corners, polygon by polygon.
+    MStatus getTriangles(MIntArray& triangleCounts, MIntArray& triangleVertices) const;
     // The unit Newell normal of the polygon, from its points in the space; zero for a polygon without area.
     MStatus getPolygonNormal(int polygonId, MVector& normal, MSpace::Space space = MSpace::kObject) const;
     // The normalised sum of the unit normals of the polygons around the vertex, each weighted by the

@@ -6,6 +6,8 @@
 #include "geometry/WithMesh.h"
 #include "values/StatusOut.h"
 
+#include <algorithm>
+
 using wfhost::MeshDataObject;
 using wfhost::meshSource;
 using wfhost::objectAs;
@@ -160,7 +162,8 @@ MStatus MFnMesh::getVertices(MIntArray& vertexCount, MIntArray& vertexList) cons
         for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
             vertexCount.append(mesh.polygons.rowSize(polygon));
         }
-        vertexList = MIntArray(mesh.polygons.items.data(), static_cast<unsigned>(mesh.polygons.items.size()));
+        vertexList.setLength(static_cast<unsigned>(mesh.polygons.items.size()));
+        std::copy(mesh.polygons.items.begin(), mesh.polygons.items.end(), vertexList.begin());
         return MStatus(MS::kSuccess);
     });
 }
@@ -179,8 +182,9 @@ MStatus MFnMesh::getEdgeVertices(int edgeId, int2& vertexList) const {
 
 MStatus MFnMesh::getPoints(MPointArray& vertexArray, MSpace::Space space) const {
     return withMesh(object_, [&](const wfhost::MeshSource& source) {
-        const auto points = source.points(space);
-        vertexArray = MPointArray(points.data(), static_cast<unsigned>(points.size()));
+        // Written in place, so that an array kept between calls is not allocated anew.
+        vertexArray.setLength(static_cast<unsigned>(source.mesh->numVertices()));
+        source.copyPoints(space, vertexArray.begin());
         return MStatus(MS::kSuccess);
     });
 }

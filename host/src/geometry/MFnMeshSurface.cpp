@@ -1,6 +1,7 @@
 #include <maya/MFnMesh.h>
 
 #include <maya/MBoundingBox.h>
+#include <maya/MIntArray.h>
 
 #include "geometry/MeshNormals.h"
 #include "geometry/MeshTriangles.h"
@@ -35,6 +36,27 @@ bool nearestInSpace(const MeshSource& source, const MPoint& target, MSpace::Spac
 
 } // namespace
 using wfhost::withMesh;
+
+MStatus MFnMesh::getTriangles(MIntArray& triangleCounts, MIntArray& triangleVertices) const {
+    return withMesh(object_, [&](const MeshSource& source) {
+        const wfhost::PolyMesh& mesh = *source.mesh;
+        triangleCounts.setLength(static_cast<unsigned>(mesh.numPolygons()));
+        // Written in place into room for the most there can be, then cut to what was written.
+        triangleVertices.setLength(static_cast<unsigned>(3 * wfhost::mostTriangles(mesh)));
+        auto next = triangleVertices.begin();
+        for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
+            const auto before = next;
+            wfhost::forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
+                *next++ = a;
+                *next++ = b;
+                *next++ = c;
+            });
+            triangleCounts[polygon] = static_cast<int>((next - before) / 3);
+        }
+        triangleVertices.setLength(static_cast<unsigned>(next - triangleVertices.begin()));
+        return MStatus(MS::kSuccess);
+    });
+}
 
 MStatus MFnMesh::getPolygonNormal(int polygonId, MVector& normal, MSpace::Space space) const {
     return withMesh(object_, [&](const MeshSource& source) {

@@ -2,6 +2,8 @@
 
 #include "geometry/GeometryRef.h"
 
+#include <algorithm>
+
 namespace wfhost {
 
 MPoint MeshSource::point(int vertex, MSpace::Space space) const {
@@ -10,13 +12,18 @@ MPoint MeshSource::point(int vertex, MSpace::Space space) const {
 }
 
 std::vector<MPoint> MeshSource::points(MSpace::Space space) const {
-    std::vector<MPoint> result = mesh->points();
+    std::vector<MPoint> result(mesh->points().size());
+    copyPoints(space, result.begin());
+    return result;
+}
+
+void MeshSource::copyPoints(MSpace::Space space, std::vector<MPoint>::iterator destination) const {
+    std::copy(mesh->points().begin(), mesh->points().end(), destination);
     if (space == MSpace::kWorld && hasWorld) {
-        for (MPoint& point : result) {
-            point *= world;
+        for (std::size_t i = 0; i < mesh->points().size(); ++i) {
+            destination[i] *= world;
         }
     }
-    return result;
 }
 
 MeshSource meshSource(const MObject& meshOrData) {

@@ -8,6 +8,7 @@
 #include "geometry/GeometryObjects.h"
 
 #include <memory>
+#include <vector>
 
 namespace wfhost {
 
@@ -23,6 +24,8 @@ struct MeshSource {
     MPoint point(int vertex, MSpace::Space space) const;
     // The points of all vertices in the space.
     std::vector<MPoint> points(MSpace::Space space) const;
+    // The same, written over `destination`, which holds a point for every vertex.
+    void copyPoints(MSpace::Space space, std::vector<MPoint>::iterator destination) const;
 };
 
 MeshSource meshSource(const MObject& meshOrData);

@@ -5,6 +5,11 @@
 
 namespace wfhost {
 
+// The most triangles the mesh's polygons can have: a polygon of k corners has k - 2 or none.
+inline std::size_t mostTriangles(const PolyMesh& mesh) {
+    return mesh.polygons.items.size() - 2 * static_cast<std::size_t>(mesh.numPolygons());
+}
+
 // Calls visit(a, b, c) with the mesh's vertex ids of each triangle of a polygon's triangulation (taken in
 // object space), without building anything for a polygon that is a triangle already.
 template <typename Visit> void forEachTriangle(const PolyMesh& mesh, int polygon, const Visit& visit) {

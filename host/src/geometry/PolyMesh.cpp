@@ -68,27 +68,36 @@ std::vector<int> firstSideOfEachEdge(const PolyMesh& mesh) {
     return firstSide;
 }
 
-// The number of edges that numbering would give: each is counted at its lower vertex, once for each other
-// vertex that a side joins it to, and the sides at a vertex all belong to the polygons around it.
+// The number of edges that numbering would give: each side is listed at its lower vertex, by a counting
+// sort, and each of a vertex's distinct upper vertices makes one edge.
 int countEdges(const PolyMesh& mesh) {
-    const IndexTable& vertexFaces = mesh.vertexFaces();
+    const std::vector<int>& corners = mesh.polygons.items;
+    const auto forEachSide = [&](const auto& visit) {
+        for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
+            const int first = mesh.polygons.starts[polygon];
+            const int end = mesh.polygons.starts[polygon + 1];
+            for (int corner = first; corner < end; ++corner) {
+                const int a = corners[corner];
+                const int b = corners[corner + 1 < end ? corner + 1 : first];
+                if (a != b) {
+                    visit(std::min(a, b), std::max(a, b));
+                }
+            }
+        }
+    };
+    std::vector<int> starts(mesh.numVertices() + 1, 0);
+    forEachSide([&](int lower, int) { ++starts[lower + 1]; });
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<int> uppers(starts.back());
+    std::vector<int> fill(starts.begin(), starts.end() - 1);
+    forEachSide([&](int lower, int upper) { uppers[fill[lower]++] = upper; });
     std::vector<int> countedAt(mesh.numVertices(), -1);
     int count = 0;
     for (int vertex = 0; vertex < mesh.numVertices(); ++vertex) {
-        const int* faces = vertexFaces.row(vertex);
-        for (int f = 0; f < vertexFaces.rowSize(vertex); ++f) {
-            const int* corners = mesh.polygons.row(faces[f]);
-            const int size = mesh.polygons.rowSize(faces[f]);
-            for (int corner = 0; corner < size; ++corner) {
-                if (corners[corner] != vertex) {
-                    continue;
-                }
-                for (const int other : {corners[(corner + 1) % size], corners[(corner + size - 1) % size]}) {
-                    if (other > vertex && countedAt[other] != vertex) {
-                        countedAt[other] = vertex;
-                        ++count;
-                    }
-                }
+        for (int side = starts[vertex]; side < starts[vertex + 1]; ++side) {
+            if (countedAt[uppers[side]] != vertex) {
+                countedAt[uppers[side]] = vertex;
+                ++count;
             }
         }
     }

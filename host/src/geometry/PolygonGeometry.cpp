@@ -1,6 +1,8 @@
 // Polygon geometry that the host's meshes share: Newell normals, triangulation, nearest points on triangles.
 #include "geometry/PolygonGeometry.h"
 
+#include "geometry/PolygonMeasures.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -89,60 +91,6 @@ bool clipEars(const std::vector<Point2>& flat, double tolerance, PolygonTriangul
 }
 
 } // namespace
-
-MVector newellNormal(const MPoint* corners, int count) {
-    MVector normal;
-    for (int i = 0; i < count; ++i) {
-        const MPoint& a = corners[i];
-        const MPoint& b = corners[i + 1 < count ? i + 1 : 0];
-        normal.x += (a.y - b.y) * (a.z + b.z);
-        normal.y += (a.z - b.z) * (a.x + b.x);
-        normal.z += (a.x - b.x) * (a.y + b.y);
-    }
-    return normal;
-}
-
-namespace {
-
-// What MPoint::cartesianize makes of a point's x, y and z, without dividing for the usual w of one.
-std::array<double, 3> cartesian(const MPoint& p) {
-    if (p.w == 1.0 || p.w == 0.0) {
-        return {p.x, p.y, p.z};
-    }
-    return {p.x / p.w, p.y / p.w, p.z / p.w};
-}
-
-// The square of MPoint::distanceTo, by the same sums: its root is the same distance to the last bit.
-double squaredDistance(const MPoint& a, const MPoint& b) {
-    const std::array<double, 3> p = cartesian(a);
-    const std::array<double, 3> q = cartesian(b);
-    const double dx = p[0] - q[0];
-    const double dy = p[1] - q[1];
-    const double dz = p[2] - q[2];
-    return dx * dx + dy * dy + dz * dz;
-}
-
-double lengthOf(const MVector& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
-// Areas and turns are measured against the polygon's own size, so that scaling it changes nothing. Every
-// triangle a mesh walk visits asks this, so the largest distance is found from the squares with one root,
-// which gives what the largest root gives, as the root keeps order.
-double toleranceFor(const MPoint* corners, int count) {
-    double sizeSquared = 0.0;
-    for (int i = 1; i < count; ++i) {
-        sizeSquared = std::max(sizeSquared, squaredDistance(corners[i], corners[0]));
-    }
-    const double size = std::sqrt(sizeSquared);
-    return 1.0e-12 * size * size;
-}
-
-} // namespace
-
-bool hasArea(const MPoint* corners, int count) {
-    return lengthOf(newellNormal(corners, count)) > toleranceFor(corners, count);
-}
 
 PolygonTriangulation triangulatePolygon(const MPoint* corners, int count) {
     PolygonTriangulation result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/PolygonMeasures.h"
+
 #include <maya/MPoint.h>
 #include <maya/MVector.h>
 
@@ -7,12 +9,6 @@
 #include <vector>
 
 namespace wfhost {
-
-// Newell's normal of a closed polygon: twice its vector area, zero for a polygon without area.
-MVector newellNormal(const MPoint* corners, int count);
-
-// Whether a polygon has an area (against its own size), which is what a valid triangulation needs.
-bool hasArea(const MPoint* corners, int count);
 
 // A polygon's triangles as triples of its own corner numbers, or no triangulation when the polygon has no
 // area or cannot be cut into ears. The triangles follow the polygon's winding.

@@ -5,6 +5,7 @@
 #include "geometry/PolyMesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace wfhost {
@@ -47,18 +48,18 @@ double TriangleTree::Box::distanceTo(const MPoint& p) const {
 
 TriangleTree::Scratch& TriangleTree::scratch() {
     // A node that binds to a new target builds a tree each time. Writing the working lists into memory
-    // the last build on this thread used spares each later build the first touch of about a hundred bytes
-    // of fresh memory per triangle, which costs as much again as the build's own work. A thread holds the
-    // lists of the largest mesh it has built a tree for.
+    // the last build on this thread used spares each later build the first touch of about eighty bytes
+    // of fresh memory per triangle. A thread holds the lists of the largest mesh it has built a tree for.
     thread_local Scratch lists;
     return lists;
 }
 
 TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
     Scratch& work = scratch();
-    work.triangles.clear();
-    work.placed.clear();
-    work.boxes.clear();
+    // Written in place into room for the most there can be, then cut to what was written.
+    work.triangles.resize(mostTriangles(mesh));
+    work.centres.resize(work.triangles.size());
+    std::size_t count = 0;
     for (int polygon = 0; polygon < mesh.numPolygons(); ++polygon) {
         forEachTriangle(mesh, polygon, [&](int a, int b, int c) {
             const MPoint& pa = points_[a];
@@ -68,66 +69,84 @@ TriangleTree::TriangleTree(const PolyMesh& mesh) : points_(mesh.points()) {
             if (!isFinite(pa) || !isFinite(pb) || !isFinite(pc)) {
                 return;
             }
-            work.boxes.push_back(
-                {{std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::min({pa.z, pb.z, pc.z})},
-                 {std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y}), std::max({pa.z, pb.z, pc.z})}});
-            work.placed.push_back({{pa.x + pb.x + pc.x, pa.y + pb.y + pc.y, pa.z + pb.z + pc.z},
-                                   static_cast<int>(work.triangles.size())});
-            work.triangles.push_back({{a, b, c}, polygon});
+            // Thirds before sums, so that centres of huge triangles stay finite.
+            constexpr double kThird = 1.0 / 3.0;
+            work.centres[count] = {kThird * pa.x + kThird * pb.x + kThird * pc.x,
+                                   kThird * pa.y + kThird * pb.y + kThird * pc.y,
+                                   kThird * pa.z + kThird * pb.z + kThird * pc.z};
+            work.triangles[count++] = {{a, b, c}, polygon};
         });
     }
-    if (work.placed.empty()) {
+    work.triangles.resize(count);
+    work.centres.resize(count);
+    if (work.triangles.empty()) {
         return;
     }
-    // Median splits leave between kLeafSize / 2 and kLeafSize triangles in a leaf.
-    nodes_.reserve(4 * work.placed.size() / kLeafSize + 2);
-    build(work, 0, static_cast<int>(work.placed.size()));
-    triangles_.reserve(work.placed.size());
-    for (const Placed& triangle : work.placed) {
-        triangles_.push_back(work.triangles[triangle.triangle]);
+    const std::vector<int>& order = work.order.of(work.centres);
+    triangles_.reserve(order.size());
+    for (const int triangle : order) {
+        triangles_.push_back(work.triangles[triangle]);
     }
+    // A binary tree over n triangles has at most 2 n - 1 nodes.
+    nodes_.reserve(2 * triangles_.size());
+    build(work.order, 0, static_cast<int>(triangles_.size()));
     const Box& all = nodes_.front().box;
     tolerance_ =
         1e-12 *
         MPoint(all.high[0], all.high[1], all.high[2]).distanceTo(MPoint(all.low[0], all.low[1], all.low[2]));
 }
 
-TriangleTree::Box TriangleTree::boundsOf(const Scratch& work, int first, int count) {
-    // Every level of the build passes over every triangle here, so the bounds stay in registers.
-    Box box = work.boxes[work.placed[first].triangle];
-    double lowX = box.low[0], lowY = box.low[1], lowZ = box.low[2];
-    double highX = box.high[0], highY = box.high[1], highZ = box.high[2];
-    for (int i = first + 1; i < first + count; ++i) {
-        const Box& other = work.boxes[work.placed[i].triangle];
-        lowX = std::min(lowX, other.low[0]);
-        lowY = std::min(lowY, other.low[1]);
-        lowZ = std::min(lowZ, other.low[2]);
-        highX = std::max(highX, other.high[0]);
-        highY = std::max(highY, other.high[1]);
-        highZ = std::max(highZ, other.high[2]);
+int TriangleTree::splitOf(const MortonOrder& order, int first, int count) {
+    // Where the highest bit in which the range's codes differ turns from 0 to 1, the range divides into
+    // the two halves of the grid cell that holds it, whose boxes do not overlap by their centres; halving
+    // the order instead would often cut a cell's run of triangles and leave both sides spread over it.
+    const std::uint64_t low = order.codeAt(first);
+    const std::uint64_t high = order.codeAt(first + count - 1);
+    if (low == high) {
+        return count / 2; // centres in one cell: any cut is as good
     }
-    return {{lowX, lowY, lowZ}, {highX, highY, highZ}};
+    const std::uint64_t bit = std::uint64_t{1} << (63 - std::countl_zero(low ^ high));
+    int lowest = 1; // the range's first triangle has the bit clear, its last has it set
+    int highest = count - 1;
+    while (lowest < highest) {
+        const int middle = lowest + (highest - lowest) / 2;
+        if ((order.codeAt(first + middle) & bit) != 0) {
+            highest = middle;
+        } else {
+            lowest = middle + 1;
+        }
+    }
+    return lowest;
 }
 
-int TriangleTree::build(Scratch& work, int first, int count) {
-    std::vector<Placed>& placed = work.placed;
-    const Box box = boundsOf(work, first, count);
+TriangleTree::Box TriangleTree::boundsOfTriangles(int first, int count) const {
+    const MPoint& start = points_[triangles_[first].corners[0]];
+    Box box{{start.x, start.y, start.z}, {start.x, start.y, start.z}};
+    for (int i = first; i < first + count; ++i) {
+        for (const int corner : triangles_[i].corners) {
+            const MPoint& p = points_[corner];
+            box.low = {std::min(box.low[0], p.x), std::min(box.low[1], p.y), std::min(box.low[2], p.z)};
+            box.high = {std::max(box.high[0], p.x), std::max(box.high[1], p.y), std::max(box.high[2], p.z)};
+        }
+    }
+    return box;
+}
+
+int TriangleTree::build(const MortonOrder& order, int first, int count) {
     const int index = static_cast<int>(nodes_.size());
-    nodes_.push_back({box, first, count, {-1, -1}});
+    nodes_.push_back({{}, first, count, {-1, -1}});
     if (count <= kLeafSize) {
+        nodes_[index].box = boundsOfTriangles(first, count);
         return index;
     }
-    // Split at the median of the triangles' centres along the box's longest side.
-    const Triple extent{box.high[0] - box.low[0], box.high[1] - box.low[1], box.high[2] - box.low[2]};
-    const unsigned axis =
-        extent[0] >= extent[1] && extent[0] >= extent[2] ? 0 : (extent[1] >= extent[2] ? 1 : 2);
-    const auto begin = placed.begin() + first;
-    std::nth_element(begin, begin + count / 2, begin + count, [axis](const Placed& a, const Placed& b) {
-        return a.centre[axis] < b.centre[axis] ||
-               (a.centre[axis] == b.centre[axis] && a.triangle < b.triangle);
-    });
-    const int left = build(work, first, count / 2);
-    const int right = build(work, first + count / 2, count - count / 2);
+    const int split = splitOf(order, first, count);
+    const int left = build(order, first, split);
+    const int right = build(order, first + split, count - split);
+    const Box& a = nodes_[left].box;
+    const Box& b = nodes_[right].box;
+    nodes_[index].box = {
+        {std::min(a.low[0], b.low[0]), std::min(a.low[1], b.low[1]), std::min(a.low[2], b.low[2])},
+        {std::max(a.high[0], b.high[0]), std::max(a.high[1], b.high[1]), std::max(a.high[2], b.high[2])}};
     nodes_[index].children[0] = left;
     nodes_[index].children[1] = right;
     return index;
@@ -135,16 +154,22 @@ int TriangleTree::build(Scratch& work, int first, int count) {
 
 bool TriangleTree::nearest(const MPoint& target, MPoint& closest, int& polygon) const {
     NearestSoFar best(tolerance_);
-    std::vector<int> stack;
+    // Each node waits with its box's distance, found when its parent ordered its children.
+    struct Waiting {
+        int node;
+        double distance;
+    };
+    std::vector<Waiting> stack;
     if (!nodes_.empty()) {
-        stack.push_back(0);
+        stack.push_back({0, nodes_.front().box.distanceTo(target)});
     }
     while (!stack.empty()) {
-        const TreeNode& node = nodes_[stack.back()];
+        const Waiting waiting = stack.back();
         stack.pop_back();
-        if (best.found() && node.box.distanceTo(target) > best.distance + tolerance_) {
+        if (best.found() && waiting.distance > best.distance + tolerance_) {
             continue;
         }
+        const TreeNode& node = nodes_[waiting.node];
         if (node.children[0] < 0) {
             for (int i = node.first; i < node.first + node.count; ++i) {
                 const Triangle& triangle = triangles_[i];
@@ -156,9 +181,9 @@ bool TriangleTree::nearest(const MPoint& target, MPoint& closest, int& polygon) 
             continue;
         }
         // The nearer child is searched first, so that the other is more often passed over.
-        const int a = node.children[0];
-        const int b = node.children[1];
-        const bool aFirst = nodes_[a].box.distanceTo(target) <= nodes_[b].box.distanceTo(target);
+        const Waiting a{node.children[0], nodes_[node.children[0]].box.distanceTo(target)};
+        const Waiting b{node.children[1], nodes_[node.children[1]].box.distanceTo(target)};
+        const bool aFirst = a.distance <= b.distance;
         stack.push_back(aFirst ? b : a);
         stack.push_back(aFirst ? a : b);
     }

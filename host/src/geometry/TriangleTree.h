@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/MortonOrder.h"
+
 #include <maya/MPoint.h>
 
 #include <array>
@@ -34,7 +36,7 @@ public:
     bool nearest(const MPoint& target, MPoint& closest, int& polygon) const;
 
 private:
-    using Triple = std::array<double, 3>;
+    using Triple = MortonOrder::Triple;
     struct Box {
         Triple low;
         Triple high;
@@ -43,13 +45,6 @@ private:
     struct Triangle {
         std::array<int, 3> corners;
         int polygon;
-    };
-    // What the build orders: the sum of a triangle's corners (three times its centroid), found once and
-    // moved with the triangle's number. The triangles' boxes stay where they were found, so that each
-    // level of the build moves a third of what it would move with them.
-    struct Placed {
-        Triple centre;
-        int triangle;
     };
     struct TreeNode {
         Box box;
@@ -61,14 +56,17 @@ private:
     // The build's working lists. Each thread keeps its own between builds (see scratch()).
     struct Scratch {
         std::vector<Triangle> triangles;
-        std::vector<Placed> placed;
-        std::vector<Box> boxes;
+        std::vector<Triple> centres;
+        MortonOrder order;
     };
     static Scratch& scratch();
 
-    // The box around the boxes of the triangles work.placed[first] .. work.placed[first + count - 1].
-    static Box boundsOf(const Scratch& work, int first, int count);
-    int build(Scratch& work, int first, int count);
+    Box boundsOfTriangles(int first, int count) const;
+    // How many of the `count` triangles from `first` go to the first child.
+    static int splitOf(const MortonOrder& order, int first, int count);
+    // Cuts triangles_[first] .. triangles_[first + count - 1], which lie in `order`, down to leaves of at
+    // most kLeafSize triangles.
+    int build(const MortonOrder& order, int first, int count);
 
     std::vector<MPoint> points_;
     // In the tree's order, so that a leaf's triangles lie side by side.

@@ -54,7 +54,8 @@ MPoint& MPoint::operator-=(const MVector& offset) {
 }
 
 MPoint& MPoint::cartesianize() {
-    if (w != 0.0) {
+    // Dividing by a w of one changes no coordinate, and nearly every point has it.
+    if (w != 0.0 && w != 1.0) {
         x /= w;
         y /= w;
         z /= w;
