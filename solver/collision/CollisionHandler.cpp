@@ -59,7 +59,6 @@ void CollisionHandler::allocateWorkArrays() {
     involved.assign(N, 0);
     vertexPriorityMax.assign(N, 0.0);
     edgePriorityMax.assign(E, 0.0);
-    boundedTriangles.assign(T, 0);
     triangleRaise.assign(T, 0.0);
     edgeRaise.assign(E, 0.0);
     triangleImpulses = freshLists<TriangleImpulseRecord>(triangleCount);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -240,6 +241,12 @@ private:
     // records those cells.
     void hashClothElements(IntList* buckets, int count, const std::vector<Aabb>& boxes,
                            std::vector<CellRange>& cells, bool (CollisionHandler::*collidable)(int) const);
+    // The box of cloth triangle t in the given form.
+    Aabb triangleBox(int t, BoxForm form) const;
+    // Boxes every collidable cloth triangle and measures the cloth on every thread: clothBounds over the
+    // triangles not held at all three corners, and their extents in sizingExtents (zeros for the others).
+    // Returns how many it measured.
+    int measureClothTriangles(BoxForm form);
     // The cells of a box, held to the grid: [0, n - 1] on every axis.
     CellRange cellsOf(const Aabb& box) const;
     // Whether collider elements can meet the cloth in this call.
@@ -248,12 +255,12 @@ private:
     double thicknessFactor(int v) const;
     double boxMargin() const;
 
-    // Per triangle, whether its box counts toward the cloth bounds and the cell size: set on a first pass.
-    std::vector<std::uint8_t> boundedTriangles;
     // The largest priority each triangle or edge accepted in the triangle and edge loops. Their filters
     // read the vertex maxima as they stood before the loop, so that no contact depends on which thread
     // reached a shared vertex first; the raises are merged after the loop.
     std::vector<double> triangleRaise;
+    // Per cloth triangle, the extents of its box that the starting cell size averages.
+    std::vector<std::array<double, 3>> sizingExtents;
     std::vector<double> edgeRaise;
     // On a later pass, the buckets that hold a vertex moved by the previous pass: a triangle that did not
     // move is tested again when one of its cells holds such a vertex.

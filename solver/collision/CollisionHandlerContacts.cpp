@@ -81,6 +81,15 @@ void forEachNearElement(const UniformGrid& grid, const CellRange& cells, const I
     });
 }
 
+// A clear on every thread: a table with an entry per cloth edge is too large to clear on one.
+void zeroOnEveryThread(std::vector<double>& values) {
+    const int count = static_cast<int>(values.size());
+#pragma omp parallel for schedule(static) if (count >= kMinParallelCount)
+    for (int k = 0; k < count; ++k) {
+        values[k] = 0.0;
+    }
+}
+
 } // namespace
 
 void CollisionHandler::ApplyConstraint() {
@@ -88,7 +97,7 @@ void CollisionHandler::ApplyConstraint() {
         return;
     }
     passIndex = 0;
-    std::fill(edgePriorityMax.begin(), edgePriorityMax.end(), 0.0);
+    zeroOnEveryThread(edgePriorityMax);
     resetContacts();
     Bound_tri(BoxForm::Inflated);
     if (hashSize <= 0 || clothBounds.isDegenerate() || !collidersOverlapCloth()) {
@@ -280,9 +289,9 @@ void CollisionHandler::crossEdgeColliderTriangles(int e) {
 }
 
 void CollisionHandler::findTriangleContacts() {
-    std::fill(triangleRaise.begin(), triangleRaise.end(), 0.0);
 #pragma omp parallel for schedule(dynamic, 100) if (triangleCount >= kMinParallelCount)
     for (int t = 0; t < triangleCount; ++t) {
+        triangleRaise[t] = 0.0;
         if (!solver->solidCollisionTriangleFlags[t] || !triangleBoxes[t].overlaps(clothBounds)) {
             continue;
         }
@@ -332,9 +341,9 @@ void CollisionHandler::contactTriangleColliderVertices(int t) {
 }
 
 void CollisionHandler::findEdgeContacts() {
-    std::fill(edgeRaise.begin(), edgeRaise.end(), 0.0);
 #pragma omp parallel for schedule(dynamic, 100) if (edgeCount >= kMinParallelCount)
     for (int e = 0; e < edgeCount; ++e) {
+        edgeRaise[e] = 0.0;
         if (!solver->solidCollisionEdgeFlags[e] || !edgeBoxes[e].overlaps(clothBounds)) {
             continue;
         }

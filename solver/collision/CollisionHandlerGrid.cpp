@@ -2,8 +2,8 @@
 // cell ranges of the cloth elements and the five bucket tables.
 //
 // Stages, in the order a caller runs them (all in this file):
-//   cloth triangle boxes, cloth bounds, start cell size,
-//     collider triangle boxes, collider bounds                Bound_tri
+//   cloth triangle boxes and bounds                           Bound_tri, measureClothTriangles
+//   start cell size, collider triangle boxes and bounds       Bound_tri
 //   cloth and collider vertex boxes                           boxVertices, boxColliderVertices
 //   cells per axis and final cell size                        sizeGrid
 //   triangle and vertex cell ranges, vertex, collider
@@ -14,8 +14,6 @@
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
@@ -23,8 +21,6 @@
 #include "solver/collision/ElementCells.h"
 
 namespace {
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // A point shifted by the step's mean displacement.
 struct ShiftedPoint {
@@ -37,33 +33,28 @@ Aabb swept(Aabb end, const Aabb& start) {
     return end.merge(start);
 }
 
-// Bounds folded from boxes in any order that come out as a merge in element order does. Such a merge keeps
-// the first box's NaN bound (nothing compares below it) and passes over the NaN bounds of later boxes; the
-// fold passes over every NaN and `inOrderAfter` puts back those of the first box.
-struct OrderFreeBounds {
-    double min[3] = {kInfinity, kInfinity, kInfinity};
-    double max[3] = {-kInfinity, -kInfinity, -kInfinity};
-
-    void fold(const double (&lower)[3], const double (&upper)[3]) {
-        for (int a = 0; a < 3; ++a) {
-            min[a] = lower[a] < min[a] ? lower[a] : min[a];
-            max[a] = max[a] < upper[a] ? upper[a] : max[a];
+// The union of the boxes of the elements that take part. Minima and maxima of finite bounds (the collider
+// set admits no other points) come out the same in any order, so each thread merges the boxes of its share
+// and the shares merge after.
+template <typename TakesPart>
+Aabb unionOfBoxes(const std::vector<Aabb>& boxes, int count, TakesPart takesPart) {
+    Aabb bounds;
+#pragma omp parallel if (count >= kMinParallelCount)
+    {
+        Aabb share;
+#pragma omp for schedule(static) nowait
+        for (int k = 0; k < count; ++k) {
+            if (takesPart(k)) {
+                share.merge(boxes[k]);
+            }
+        }
+#pragma omp critical(weftrix_union_of_boxes)
+        if (share.valid) {
+            bounds.merge(share);
         }
     }
-    void fold(const Aabb& box) { fold(box.min, box.max); }
-    void fold(const OrderFreeBounds& other) { fold(other.min, other.max); }
-
-    // The bounds a merge in element order gives when `first`, folded in here, came first.
-    Aabb inOrderAfter(const Aabb& first) const {
-        Aabb bounds;
-        bounds.valid = true;
-        for (int a = 0; a < 3; ++a) {
-            bounds.min[a] = std::isnan(first.min[a]) ? first.min[a] : min[a];
-            bounds.max[a] = std::isnan(first.max[a]) ? first.max[a] : max[a];
-        }
-        return bounds;
-    }
-};
+    return bounds;
+}
 
 // The cell of coordinate x on `axis`, held to [0, n - 1]; NaN gives 0. Below n - 1 a coordinate of 0 or more
 // truncates to its floor, so no general floor is needed: every element box of every step comes through here.
@@ -75,10 +66,6 @@ int heldCell(const UniformGrid& grid, double x, int axis) {
     }
     return q < last ? static_cast<int>(q) : last;
 }
-
-// Collider elements are commonly several cloth cells across, so a few hundred of them enter thousands of
-// buckets: enough to share the fill among threads.
-constexpr int kColliderBucketsPerElement = 8;
 
 void appendIfAbsent(IntList& bucket, int element) {
     if (!bucket.holdsFromEnd(element)) {
@@ -122,114 +109,113 @@ CellRange CollisionHandler::cellsOf(const Aabb& box) const {
     return range;
 }
 
-void CollisionHandler::Bound_tri(BoxForm form) {
-    const auto boxOf = [this, form](int t) {
-        const int* corner = &triangles[3 * t];
-        const double* x = endPositions;
-        Aabb box = Aabb::fromTriangle(x + 3 * corner[0], x + 3 * corner[1], x + 3 * corner[2]);
-        if (form == BoxForm::Inflated) {
-            box.inflate(boxMargin() * std::max({thicknessFactor(corner[0]), thicknessFactor(corner[1]),
-                                                thicknessFactor(corner[2])}));
-            return box;
+Aabb CollisionHandler::triangleBox(int t, BoxForm form) const {
+    const int* corner = &triangles[3 * t];
+    const double* x = endPositions;
+    Aabb box = Aabb::fromTriangle(x + 3 * corner[0], x + 3 * corner[1], x + 3 * corner[2]);
+    if (form == BoxForm::Inflated) {
+        box.inflate(boxMargin() * std::max({thicknessFactor(corner[0]), thicknessFactor(corner[1]),
+                                            thicknessFactor(corner[2])}));
+        return box;
+    }
+    const ShiftedPoint a(startPositions + 3 * corner[0], meanDisplacement);
+    const ShiftedPoint b(startPositions + 3 * corner[1], meanDisplacement);
+    const ShiftedPoint c(startPositions + 3 * corner[2], meanDisplacement);
+    return swept(box, Aabb::fromTriangle(a.p, b.p, c.p));
+}
+
+int CollisionHandler::measureClothTriangles(BoxForm form) {
+    const auto held = [this](int v) { return solver->constraintFlag[v] == 1; };
+    sizingExtents.resize(static_cast<std::size_t>(triangleCount));
+    clothBounds.clear();
+    int measured = 0;
+#pragma omp parallel if (triangleCount >= kMinParallelCount) reduction(+ : measured)
+    {
+        Aabb share;
+#pragma omp for schedule(dynamic, 100) nowait
+        for (int t = 0; t < triangleCount; ++t) {
+            std::array<double, 3>& extents = sizingExtents[t];
+            extents = {0.0, 0.0, 0.0};
+            if (!triangleCollidable(t)) {
+                continue;
+            }
+            const Aabb box = triangleBox(t, form);
+            triangleBoxes[t] = box;
+            const int* corner = &triangles[3 * t];
+            if (held(corner[0]) && held(corner[1]) && held(corner[2])) {
+                continue;
+            }
+            share.merge(box);
+            for (int a = 0; a < 3; ++a) {
+                extents[a] = box.extent(a);
+            }
+            ++measured;
         }
-        const ShiftedPoint a(startPositions + 3 * corner[0], meanDisplacement);
-        const ShiftedPoint b(startPositions + 3 * corner[1], meanDisplacement);
-        const ShiftedPoint c(startPositions + 3 * corner[2], meanDisplacement);
-        return swept(box, Aabb::fromTriangle(a.p, b.p, c.p));
-    };
-    const auto colliderBoxOf = [this, form](int c) {
-        const ColliderSet& set = *colliders;
+        // The cloth's points are finite (the mesh check and the solve keep them so): their minima and maxima
+        // come out the same whichever thread merges which share.
+#pragma omp critical(weftrix_cloth_bounds)
+        if (share.valid) {
+            clothBounds.merge(share);
+        }
+    }
+    return measured;
+}
+
+void CollisionHandler::Bound_tri(BoxForm form) {
+    if (passIndex != 0) {
+        const PassElements boxed = passElements(movedTriangles, triangleCount);
+#pragma omp parallel for schedule(dynamic, 100) if (boxed.count >= kMinParallelCount)
+        for (int k = 0; k < boxed.count; ++k) {
+            const int t = boxed[k];
+            if (triangleCollidable(t) && triangleActive(t)) {
+                triangleBoxes[t] = triangleBox(t, form);
+            }
+        }
+        return;
+    }
+
+    gridForm = form;
+    const int measured = measureClothTriangles(form);
+    if (clothBounds.isDegenerate()) {
+        return;
+    }
+    // Summed on one thread in triangle order, the unmeasured triangles adding exact zeros: the sums' rounding
+    // sets the cell size, which must not depend on the thread count.
+    double extentSums[3] = {0.0, 0.0, 0.0};
+    for (const std::array<double, 3>& extents : sizingExtents) {
+        for (int a = 0; a < 3; ++a) {
+            extentSums[a] += extents[a];
+        }
+    }
+    const double L = meanEdgeLength;
+    for (int a = 0; a < 3; ++a) {
+        grid.cellSize[a] = std::max(L, std::min(4.0 * L, extentSums[a] / std::max(measured, 1)));
+    }
+
+    if (!colliders) {
+        return;
+    }
+    const ColliderSet& set = *colliders;
+    const double* current = set.currentPositions();
+    const double* previous = set.previousPositions();
+#pragma omp parallel for schedule(static) if (set.triangleCount >= kMinParallelCount)
+    for (int c = 0; c < set.triangleCount; ++c) {
+        if (!set.triangleTakesPart(c)) {
+            continue;
+        }
         const int* corner = &set.triangles[3 * c];
-        const double* current = set.currentPositions();
         Aabb box =
             Aabb::fromTriangle(current + 3 * corner[0], current + 3 * corner[1], current + 3 * corner[2]);
         if (form == BoxForm::Swept) {
-            const double* previous = set.previousPositions();
             const ShiftedPoint a(previous + 3 * corner[0], meanDisplacement);
             const ShiftedPoint b(previous + 3 * corner[1], meanDisplacement);
             const ShiftedPoint d(previous + 3 * corner[2], meanDisplacement);
             box.merge(Aabb::fromTriangle(a.p, b.p, d.p));
         }
-        return box;
-    };
-    const auto allHeld = [this](const int* corner) {
-        const auto held = [this](int v) { return solver->constraintFlag[v] == 1; };
-        return held(corner[0]) && held(corner[1]) && held(corner[2]);
-    };
-    const bool allTriangles = passIndex == 0;
-    const PassElements boxed = passElements(movedTriangles, triangleCount);
-    const int colliderTriangleCount = allTriangles && colliders ? colliders->triangleCount : 0;
-    OrderFreeBounds folded;
-    Aabb colliderUnion;
-    // One team boxes the cloth and the collider triangles and folds their bounds: a first pass of a small
-    // cloth is too short to pay for a team per loop.
-#pragma omp parallel if (boxed.count + colliderTriangleCount >= kMinParallelCount)
-    {
-        OrderFreeBounds share;
-#pragma omp for schedule(dynamic, 100) nowait
-        for (int k = 0; k < boxed.count; ++k) {
-            const int t = boxed[k];
-            const bool collidable = triangleCollidable(t);
-            if (collidable && (allTriangles || triangleActive(t))) {
-                triangleBoxes[t] = boxOf(t);
-            }
-            if (allTriangles) {
-                // A triangle held at all three corners leaves the bounds and the cell size alone.
-                boundedTriangles[t] = collidable && !allHeld(&triangles[3 * t]);
-                if (boundedTriangles[t]) {
-                    share.fold(triangleBoxes[t]);
-                }
-            }
-        }
-        // The collider set admits finite points only, so its bounds come out the same in any order.
-        Aabb colliderShare;
-#pragma omp for schedule(static) nowait
-        for (int c = 0; c < colliderTriangleCount; ++c) {
-            if (colliders->triangleTakesPart(c)) {
-                colliderTriangleBoxes[c] = colliderBoxOf(c);
-                colliderShare.merge(colliderTriangleBoxes[c]);
-            }
-        }
-#pragma omp critical(weftrix_triangle_bounds)
-        {
-            folded.fold(share);
-            if (colliderShare.valid) {
-                colliderUnion.merge(colliderShare);
-            }
-        }
+        colliderTriangleBoxes[c] = box;
     }
-    if (!allTriangles) {
-        return;
-    }
-
-    gridForm = form;
-    // The extents are summed serially, in triangle order, so the cell size comes out the same at any
-    // thread count; only the minima and maxima are folded on the threads.
-    clothBounds.clear();
-    double extentSums[3] = {0.0, 0.0, 0.0};
-    int counted = 0;
-    for (int t = 0; t < triangleCount; ++t) {
-        if (!boundedTriangles[t]) {
-            continue;
-        }
-        if (counted == 0) {
-            clothBounds = folded.inOrderAfter(triangleBoxes[t]);
-        }
-        for (int a = 0; a < 3; ++a) {
-            extentSums[a] += triangleBoxes[t].extent(a);
-        }
-        ++counted;
-    }
-    if (clothBounds.isDegenerate()) {
-        return;
-    }
-    const double L = meanEdgeLength;
-    for (int a = 0; a < 3; ++a) {
-        grid.cellSize[a] = std::max(L, std::min(4.0 * L, extentSums[a] / std::max(counted, 1)));
-    }
-    if (colliders) {
-        colliderBounds = colliderUnion;
-    }
+    colliderBounds = unionOfBoxes(colliderTriangleBoxes, set.triangleCount,
+                                  [&set](int c) { return set.triangleTakesPart(c); });
 }
 
 void CollisionHandler::sizeGrid() {
@@ -344,8 +330,7 @@ void CollisionHandler::hashColliderElements(IntList* buckets, const std::vector<
             // Cells that share a bucket meet here one after another: one entry per bucket is enough.
             const IntList& bucket = buckets[b];
             return bucket.count() == 0 || bucket.last() != element;
-        },
-        kColliderBucketsPerElement);
+        });
 }
 
 void CollisionHandler::hashClothElements(IntList* buckets, int count, const std::vector<Aabb>& boxes,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -23,18 +22,16 @@ public:
     // enter) calls enter(bucket) for the buckets the element enters, and the element is appended to a
     // bucket when accept(bucket, element) holds as the bucket stands at that moment (so an accept that
     // looks at the bucket's last entry sees the elements before it, as in a serial loop).
-    // The bucket type is named, not deduced, for another list than IntList. `bucketsPerElement` says how many
-    // buckets an element commonly enters: the threads share out the entries, so few elements that each
-    // enter many buckets are worth a team where as many elements of one bucket each are not.
+    // The bucket type is named, not deduced, for another list than IntList.
     template <typename List = IntList, typename ForEachBucket, typename Accept>
     void fill(std::type_identity_t<List>* buckets, int bucketCount, int elementCount,
-              ForEachBucket forEachBucket, Accept accept, int bucketsPerElement = 1) {
+              ForEachBucket forEachBucket, Accept accept) {
         if (bucketCount <= 0) {
             return;
         }
-        const std::int64_t entries = std::int64_t{elementCount} * std::max(bucketsPerElement, 1);
-        const int threads =
-            teamSizeFor(static_cast<int>(std::min<std::int64_t>(entries, INT_MAX)), omp_get_max_threads());
+        // Sized by the buckets as much as by the elements: the second phase empties every bucket, and a
+        // few large elements (a coarse collider's triangles) can enter a great many of them.
+        const int threads = teamSizeFor(std::max(elementCount, bucketCount), omp_get_max_threads());
         // More runs than threads, so that runs of elements far from anything cost a thread little time.
         const int runs = kRunsPerThread * threads;
         const int bands = threads;

@@ -250,6 +250,64 @@ TEST_F(ContactFixture, EdgeContactsHoldUpToTheContactDistanceInEveryDirection) {
     }
 }
 
+// A candidate just inside the contact distance gives a contact and one just outside none, where the filters
+// before the exact tests are tightest: a collider triangle whose plane runs across the diagonal of the
+// vertex's box, so that the closest point lies towards the box's corner, and a collider point under a cloth
+// triangle whose corners have different thickness factors, so that its distance interpolates them.
+TEST_F(ContactFixture, ContactsHoldJustInsideTheDistanceAtBoxCornersAndMixedThickness) {
+    const Vector3 vertex{0.5, 0.0, 0.5};
+    const Vector3 diagonal = (1.0 / std::sqrt(3.0)) * Vector3{1, 1, 1};
+    const Vector3 side = (1.0 / std::sqrt(2.0)) * Vector3{1, -1, 0};
+    const Vector3 across = cross(diagonal, side);
+    liftSheet(0.0);
+    for (const double scale : {1.0 - 1e-6, 1.0 + 1e-6}) {
+        const Vector3 foot = vertex + 0.075 * scale * diagonal;
+        const Vector3 a = foot - 0.02 * side - 0.02 * across;
+        const Vector3 b = foot + 0.02 * side - 0.02 * across;
+        const Vector3 c = foot + 0.04 * across;
+        solver.setColliders({colliderFromMesh({a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z}, {0, 1, 2})});
+        solver.handler.ApplyConstraint();
+        int triangleContacts = 0;
+        for (int k = 0; k < contactsOf(12).count(); ++k) {
+            triangleContacts += contactsOf(12).at(k).kind == kColliderTriangle;
+        }
+        EXPECT_EQ(triangleContacts, scale < 1.0 ? 1 : 0) << "scale " << scale;
+    }
+
+    // The cloth triangle under (0.4, 0.33) and the collider point's weights on it.
+    const Vector3 under{0.4, 0.0, 0.33};
+    int clothTriangle = -1;
+    TriangleProjection projection;
+    for (int t = 0; t < solver.triangleCount && clothTriangle < 0; ++t) {
+        const int* q = &solver.triangles[3 * t];
+        projection = projectOntoTriangle(under, Vector3::at(end.data(), q[0]), Vector3::at(end.data(), q[1]),
+                                         Vector3::at(end.data(), q[2]));
+        clothTriangle = projection.inside ? t : -1;
+    }
+    ASSERT_GE(clothTriangle, 0);
+    const int* q = &solver.triangles[3 * clothTriangle];
+    const double factors[3] = {1.0, 2.0, 3.0};
+    double h = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        solver.thicknessMap[q[k]] = factors[k];
+        h += 0.5 * 0.15 * projection.weight[k] * factors[k];
+    }
+    solver.handler.sharpFeature = true;
+    for (const double scale : {1.0 - 1e-6, 1.0 + 1e-6}) {
+        const Vector3 tip = under - h * scale * Vector3{0, 1, 0};
+        solver.setColliders({colliderFromMesh(
+            {tip.x, tip.y, tip.z, tip.x + 0.01, tip.y - 0.5, tip.z, tip.x, tip.y - 0.5, tip.z + 0.01},
+            {0, 1, 2})});
+        solver.handler.ApplyConstraint();
+        int pointContacts = 0;
+        for (int k = 0; k < solver.handler.triangleContacts[clothTriangle].count(); ++k) {
+            const bary& contact = solver.handler.triangleContacts[clothTriangle].at(k);
+            pointContacts += contact.kind == kColliderVertex && contact.element == 0;
+        }
+        EXPECT_EQ(pointContacts, scale < 1.0 ? 1 : 0) << "scale " << scale;
+    }
+}
+
 TEST_F(ContactFixture, NothingWithoutColliders) {
     solver.handler.vertexContacts[3].append(bary{});
     solver.handler.ApplyConstraint();

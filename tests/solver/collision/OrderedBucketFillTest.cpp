@@ -50,7 +50,7 @@ Table serialFill(const std::vector<std::vector<int>>& entries, int bucketCount) 
 }
 
 Table parallelFill(OrderedBucketFill& fill, IntList* buckets, const std::vector<std::vector<int>>& entries,
-                   int bucketCount, int threads, int bucketsPerElement) {
+                   int bucketCount, int threads) {
     const int previous = omp_get_max_threads();
     omp_set_num_threads(threads);
     fill.fill(
@@ -60,8 +60,7 @@ Table parallelFill(OrderedBucketFill& fill, IntList* buckets, const std::vector<
                 enter(b);
             }
         },
-        [&](int b, int element) { return buckets[b].count() == 0 || buckets[b].last() != element; },
-        bucketsPerElement);
+        [&](int b, int element) { return buckets[b].count() == 0 || buckets[b].last() != element; });
     omp_set_num_threads(previous);
     return contents(buckets, bucketCount);
 }
@@ -69,8 +68,6 @@ Table parallelFill(OrderedBucketFill& fill, IntList* buckets, const std::vector<
 struct FillCase {
     int elements;
     int buckets;
-    // The caller's word on how many buckets an element enters: a large one shares few elements out.
-    int bucketsPerElement = 1;
 };
 
 class OrderedBucketFillTest : public ::testing::TestWithParam<FillCase> {};
@@ -85,9 +82,8 @@ TEST_P(OrderedBucketFillTest, BucketsMatchASerialLoopAtAnyThreadCount) {
     const auto buckets = std::make_unique<IntList[]>(static_cast<std::size_t>(size.buckets));
     const std::vector<std::vector<int>> crowded = randomEntries(2 * size.elements, size.buckets, 11u);
     for (const int threads : {1, 2, 8, 3}) {
-        parallelFill(fill, buckets.get(), crowded, size.buckets, threads, size.bucketsPerElement);
-        EXPECT_EQ(parallelFill(fill, buckets.get(), entries, size.buckets, threads, size.bucketsPerElement),
-                  expected)
+        parallelFill(fill, buckets.get(), crowded, size.buckets, threads);
+        EXPECT_EQ(parallelFill(fill, buckets.get(), entries, size.buckets, threads), expected)
             << threads << " threads";
     }
 }
@@ -95,7 +91,9 @@ TEST_P(OrderedBucketFillTest, BucketsMatchASerialLoopAtAnyThreadCount) {
 INSTANTIATE_TEST_SUITE_P(Sizes, OrderedBucketFillTest,
                          ::testing::Values(FillCase{0, 5}, FillCase{10, 1}, FillCase{5000, 7},
                                            FillCase{20000, 5003}, FillCase{3000, 40000},
-                                           FillCase{300, 5003, 16}, FillCase{40, 7, 1 << 30}));
+                                           // Fewer elements than threads' runs, many buckets: a team still
+                                           // fills and empties the table.
+                                           FillCase{12, 50000}, FillCase{0, 40000}));
 
 TEST(OrderedBucketFill, NoBucketsIsANoOp) {
     OrderedBucketFill fill;
