@@ -273,6 +273,9 @@ private:
     // Bit sets that gather the moved triangles and edges, one bit per element; clear between passes.
     std::vector<std::uint64_t> triangleMarks;
     std::vector<std::uint64_t> edgeMarks;
+    // One bit per triangle whose impulse record took a hit in this pass, and those triangles, ascending.
+    std::vector<std::uint64_t> hitTriangleMarks;
+    std::vector<int> hitTriangles;
     // On a later pass, the union of the boxes of the vertices moved by the previous pass.
     Aabb movedVertexBounds;
     // The form of the boxes the grid was last built for: inflated boxes hold the elements' own geometry,

@@ -3,9 +3,10 @@
 //
 // Stages of one pass (all in this file but the grid, CollisionHandlerGrid.cpp, and the cell routines,
 // CollisionHandlerContinuous.cpp):
-//   displacements, on pass 0 the mean and a clear `involved`   takeDisplacements
 //   on a later pass, the elements the pass before moved        listMovedElements
-//   empty the sums and the impulse records                     clearCorrections
+//   displacements (on a later pass of the moved vertices only),
+//     on pass 0 the mean and a clear `involved`                takeDisplacements
+//   empty the sums                                             clearCorrections
 //   swept triangle boxes, bounds, collider triangle boxes      Bound_tri
 //   swept vertex boxes, collider vertex boxes (pass 0)         boxVertices, boxColliderVertices
 //   grid (pass 0), cell ranges and tables                      sizeGrid, hash_triangles
@@ -15,11 +16,13 @@
 //   cloth edge boxes and table                                 boxEdges, hashClothEdges
 //   cloth edge against cloth edge                              selfEdgeEdgePhase
 //   cloth edge against collider edge (sharp features)          edgeColliderEdgePhase
-//   cloth-cloth corrections into the sums, serially            gatherSelfCorrections
+//   cloth-cloth corrections into the sums, serially, emptying
+//     the impulse records                                      gatherSelfCorrections
 //   every corrected vertex moved by its mean correction        moveVertices
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -96,8 +99,8 @@ bool CollisionHandler::solidPhasesRun() const {
 int CollisionHandler::runPass(int pass, bool withSelf) {
     passIndex = pass;
     collisionCount = 0;
-    takeDisplacements();
     listMovedElements();
+    takeDisplacements();
     clearCorrections(withSelf);
     Bound_tri(BoxForm::Swept);
     if (hashSize <= 0 || clothBounds.isDegenerate()) {
@@ -142,21 +145,37 @@ int CollisionHandler::runPass(int pass, bool withSelf) {
 }
 
 void CollisionHandler::takeDisplacements() {
-    const int n = 3 * vertexCount;
-#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
-    for (int i = 0; i < n; ++i) {
-        displacement[i] = endPositions[i] - startPositions[i];
-    }
-    if (passIndex != 0) {
+    if (passIndex == 0) {
+        // The mean is summed in vertex order, and a loop over a few thousand vertices costs less than
+        // starting a team for it: one serial loop takes both.
+        std::fill(involved.begin(), involved.end(), 0);
+        double sum[3] = {0.0, 0.0, 0.0};
+        for (int v = 0; v < vertexCount; ++v) {
+            for (int a = 0; a < 3; ++a) {
+                const int i = 3 * v + a;
+                displacement[i] = endPositions[i] - startPositions[i];
+                sum[a] += displacement[i];
+            }
+        }
+        for (int a = 0; a < 3; ++a) {
+            meanDisplacement[a] = vertexCount > 0 ? sum[a] / vertexCount : 0.0;
+        }
         return;
     }
-    std::fill(involved.begin(), involved.end(), 0);
-    double sum[3] = {0.0, 0.0, 0.0};
-    for (int v = 0; v < vertexCount; ++v) {
-        addTo(sum, &displacement[3 * v]);
+    if (failSafeMode) {
+        // The impact zones move their members without marking them: every vertex is taken anew.
+        const int n = 3 * vertexCount;
+#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
+        for (int i = 0; i < n; ++i) {
+            displacement[i] = endPositions[i] - startPositions[i];
+        }
+        return;
     }
-    for (int a = 0; a < 3; ++a) {
-        meanDisplacement[a] = vertexCount > 0 ? sum[a] / vertexCount : 0.0;
+    // Only the vertices the pass before moved have new end positions.
+    for (const int v : movedVertices) {
+        for (int i = 3 * v; i < 3 * v + 3; ++i) {
+            displacement[i] = endPositions[i] - startPositions[i];
+        }
     }
 }
 
@@ -191,19 +210,10 @@ CollisionHandler::PassElements CollisionHandler::passElements(const std::vector<
 }
 
 void CollisionHandler::clearCorrections(bool withSelf) {
+    // The impulse records need no clearing: the gather empties every one a pass filled.
     if (withSelf) {
         std::fill(selfSums.begin(), selfSums.end(), 0.0);
         std::fill(selfCounts.begin(), selfCounts.end(), 0);
-#pragma omp parallel for schedule(static) if (triangleCount >= kMinParallelCount)
-        for (int t = 0; t < triangleCount; ++t) {
-            std::fill_n(&triangleImpulses[t].corrections[0][0], 9, 0.0);
-            triangleImpulses[t].hits.reset();
-        }
-#pragma omp parallel for schedule(static) if (edgeCount >= kMinParallelCount)
-        for (int e = 0; e < edgeCount; ++e) {
-            std::fill_n(&edgeImpulses[e].corrections[0][0], 6, 0.0);
-            edgeImpulses[e].hits.reset();
-        }
     }
     std::fill(solidSums.begin(), solidSums.end(), 0.0);
     std::fill(solidCounts.begin(), solidCounts.end(), 0);
@@ -244,6 +254,8 @@ bool CollisionHandler::triangleVisits(int t) const {
 int CollisionHandler::selfVertexTrianglePhase() {
     reserveVisitStamps(vertexCount);
     markInvolvedBuckets();
+    // Sized once per mesh; every gather leaves the marks clear.
+    hitTriangleMarks.resize(static_cast<std::size_t>(triangleCount / kMarkBits + 1), 0);
     int hits = 0;
 #pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && triangleCount >= kMinParallelCount)
     for (int t = 0; t < triangleCount; ++t) {
@@ -253,6 +265,11 @@ int CollisionHandler::selfVertexTrianglePhase() {
         }
         VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
         grid.forEachBucket(triangleCells[t], [&](int b) { hits += selfVertexTriangleInCell(b, t, met); });
+        if (triangleImpulses[t].hits.count() > 0) {
+            // Neighbouring triangles share the word, and other threads may hold them.
+            std::atomic_ref<std::uint64_t>(hitTriangleMarks[static_cast<std::size_t>(t / kMarkBits)])
+                .fetch_or(std::uint64_t{1} << (t % kMarkBits), std::memory_order_relaxed);
+        }
     }
     return hits;
 }
@@ -319,12 +336,11 @@ void CollisionHandler::edgeColliderEdgePhase() {
 }
 
 void CollisionHandler::gatherSelfCorrections() {
-    for (int t = 0; t < triangleCount; ++t) {
-        const TriangleImpulseRecord& record = triangleImpulses[t];
+    // The triangles that hold hits, ascending: the sums take them in triangle order on any thread count.
+    takeMarked(hitTriangleMarks, hitTriangles);
+    for (const int t : hitTriangles) {
+        TriangleImpulseRecord& record = triangleImpulses[t];
         const int n = record.hits.count();
-        if (n == 0) {
-            continue;
-        }
         for (int k = 0; k < 3; ++k) {
             const int v = triangles[3 * t + k];
             addTo(&selfSums[3 * v], record.corrections[k]);
@@ -335,12 +351,14 @@ void CollisionHandler::gatherSelfCorrections() {
             addTo(&selfSums[3 * hit.vertex], hit.correction);
             ++selfCounts[hit.vertex];
         }
+        std::fill_n(&record.corrections[0][0], 9, 0.0);
+        record.hits.reset();
     }
     // Only an edge that visited holds hits, and on a later pass only moved edges visit.
     const PassElements visitors = passElements(movedEdges, edgeCount);
     for (int k = 0; k < visitors.count; ++k) {
         const int e = visitors[k];
-        const EdgeImpulseRecord& record = edgeImpulses[e];
+        EdgeImpulseRecord& record = edgeImpulses[e];
         const int n = record.hits.count();
         if (n == 0) {
             continue;
@@ -358,6 +376,8 @@ void CollisionHandler::gatherSelfCorrections() {
                 ++selfCounts[v];
             }
         }
+        std::fill_n(&record.corrections[0][0], 6, 0.0);
+        record.hits.reset();
     }
 }
 
