@@ -14,6 +14,7 @@
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
@@ -54,6 +55,15 @@ Aabb unionOfBoxes(const std::vector<Aabb>& boxes, int count, TakesPart takesPart
         }
     }
     return bounds;
+}
+
+bool hasNaN(const Aabb& box) {
+    for (int a = 0; a < 3; ++a) {
+        if (std::isnan(box.min[a]) || std::isnan(box.max[a])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The cell of coordinate x on `axis`, held to [0, n - 1]; NaN gives 0. Below n - 1 a coordinate of 0 or more
@@ -126,10 +136,15 @@ Aabb CollisionHandler::triangleBox(int t, BoxForm form) const {
 
 int CollisionHandler::measureClothTriangles(BoxForm form) {
     const auto held = [this](int v) { return solver->constraintFlag[v] == 1; };
+    const auto sizesGrid = [&](int t) {
+        const int* corner = &triangles[3 * t];
+        return !(held(corner[0]) && held(corner[1]) && held(corner[2]));
+    };
     sizingExtents.resize(static_cast<std::size_t>(triangleCount));
     clothBounds.clear();
     int measured = 0;
-#pragma omp parallel if (triangleCount >= kMinParallelCount) reduction(+ : measured)
+    bool unordered = false;
+#pragma omp parallel if (triangleCount >= kMinParallelCount) reduction(+ : measured) reduction(|| : unordered)
     {
         Aabb share;
 #pragma omp for schedule(dynamic, 100) nowait
@@ -141,21 +156,30 @@ int CollisionHandler::measureClothTriangles(BoxForm form) {
             }
             const Aabb box = triangleBox(t, form);
             triangleBoxes[t] = box;
-            const int* corner = &triangles[3 * t];
-            if (held(corner[0]) && held(corner[1]) && held(corner[2])) {
+            if (!sizesGrid(t)) {
                 continue;
             }
             share.merge(box);
             for (int a = 0; a < 3; ++a) {
                 extents[a] = box.extent(a);
             }
+            unordered = unordered || hasNaN(box);
             ++measured;
         }
-        // The cloth's points are finite (the mesh check and the solve keep them so): their minima and maxima
-        // come out the same whichever thread merges which share.
+        // Minima and maxima of finite boxes come out the same whichever thread merges which share.
 #pragma omp critical(weftrix_cloth_bounds)
         if (share.valid) {
             clothBounds.merge(share);
+        }
+    }
+    if (unordered) {
+        // A NaN coordinate is kept or passed over depending on the order of the merge: the bounds are
+        // merged again in triangle order, so that they do not depend on the thread count.
+        clothBounds.clear();
+        for (int t = 0; t < triangleCount; ++t) {
+            if (triangleCollidable(t) && sizesGrid(t)) {
+                clothBounds.merge(triangleBoxes[t]);
+            }
         }
     }
     return measured;

@@ -118,7 +118,7 @@ TEST_P(ClothBoundsTest, MatchAMergeInTriangleOrderAtAnyThreadCount) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ClothBoundsTest,
                          ::testing::Values(BoundsCase{"Finite", -1, 0},
-
+                                           BoundsCase{"NaNAtTheFirstCorner", 0, 0},
                                            BoundsCase{"NaNFarOn", 2000, 0},
                                            BoundsCase{"NaNInTheFirstCountedTriangle", 3 * 60, 3},
                                            BoundsCase{"NaNOnlyAmongHeldTriangles", 30, 3}),
