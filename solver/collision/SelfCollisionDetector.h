@@ -130,9 +130,9 @@ private:
     void labelConnectedPieces();
 
     // Stages of updateBoxes.
-    void making_bounding_box();
-    void bound_tri();
-    void boxEdges();
+    void making_bounding_box(const double* currentPositions);
+    void bound_tri(const double* currentPositions);
+    void sizeGrid();
     void rangeTriangles();
     void hashVertices();
     void hashEdges();

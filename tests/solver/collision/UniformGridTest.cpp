@@ -100,6 +100,23 @@ TEST(UniformGrid, CoordinatesSaturateInsteadOfOverflowing) {
     }
 }
 
+// Inside the limits the saturating floor is floor itself, at integers, just beside them, for negative
+// fractions, signed zeros and subnormals, and over random magnitudes.
+TEST(UniformGrid, SaturatedFloorIsFloorWithinTheLimits) {
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 5e-324, -5e-324,
+                                  std::nextafter(3.0, 0.0), std::nextafter(-3.0, 0.0),
+                                  std::nextafter(-3.0, -4.0), UniformGrid::kCoordinateLimit - 0.5,
+                                  -UniformGrid::kCoordinateLimit + 0.5};
+    std::mt19937_64 random(17);
+    for (int k = 0; k < 20000; ++k) {
+        const double magnitude = std::ldexp(1.0, static_cast<int>(random() % 60) - 30);
+        values.push_back(std::uniform_real_distribution<double>(-magnitude, magnitude)(random));
+    }
+    for (const double q : values) {
+        EXPECT_EQ(UniformGrid::saturatedFloor(q), static_cast<int>(std::floor(q))) << q;
+    }
+}
+
 TEST(UniformGrid, RangesBeyondTheGridWrapOntoLowCells) {
     const UniformGrid grid = sized(box(0, 0, 0, 3.5, 1, 1), 1.0, 2.0, 2.0, 1000);
     ASSERT_EQ(grid.dims[0], 4);
