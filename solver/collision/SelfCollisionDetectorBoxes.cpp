@@ -127,8 +127,11 @@ void SelfCollisionDetector::hashVertices() {
     if (!gridReady) {
         return;
     }
+    // Only the buckets that cells map onto can receive a vertex (the others were emptied above), and the
+    // fill shares them out among the threads: naming all of them would leave the threads given only unused
+    // buckets with nothing to do when the grid has fewer cells than buckets.
     vertexBucketFill.fill<Array<int>>(
-        vertexBuckets.get(), grid.hashSize, vertexCount,
+        vertexBuckets.get(), grid.bucketsInUse(), vertexCount,
         [this](int v, const auto& enter) {
             if (vertexTakesPart(v) && vertexBoxes[v].overlaps(grid.bounds)) {
                 grid.forEachBucket(grid.rangeOf(vertexBoxes[v]), enter);
@@ -148,7 +151,7 @@ void SelfCollisionDetector::hashEdges() {
     // Every bucket lists its edges in edge order: the edge-edge search finds an edge's partners by a binary
     // search of each bucket.
     edgeBucketFill.fill<Array<int>>(
-        edgeBuckets.get(), grid.hashSize, edgeCount,
+        edgeBuckets.get(), grid.bucketsInUse(), edgeCount,
         [this](int e, const auto& enter) {
             if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
                 edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);

@@ -61,6 +61,13 @@ struct UniformGrid {
     // Clipped to [0, n] on every axis, n included: the far face of the grid lies at coordinate n.
     CellRange clippedRangeOf(const Aabb& box) const;
 
+    // The buckets that cells map onto, [0, this): every bucket when the grid has at least as many cells,
+    // else only the first, one per cell.
+    int bucketsInUse() const {
+        const std::int64_t cells = std::int64_t{dims[0]} * dims[1] * dims[2];
+        return static_cast<int>(std::min<std::int64_t>(cells, hashSize));
+    }
+
     // The bucket of cell (i, j, k): the wrapped cell's index in 64 bits, modulo hashSize (which must be
     // positive).
     int bucketOf(int i, int j, int k) const;

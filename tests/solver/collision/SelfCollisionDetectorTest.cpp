@@ -274,7 +274,8 @@ TEST(SelfCollisionDetector, BoxesGridAndPositionCopyAreTheSameAtEveryThreadCount
             state.insert(state.end(), grid.dims, grid.dims + 3);
             return state;
         });
-        EXPECT_TRUE(std::equal(x.begin(), x.end(), runs[0].begin())) << c.name << ": the copy of the positions";
+        EXPECT_TRUE(std::equal(x.begin(), x.end(), runs[0].begin()))
+            << c.name << ": the copy of the positions";
         EXPECT_TRUE(sameBits(runs[0], runs[1])) << c.name;
         EXPECT_TRUE(sameBits(runs[0], runs[2])) << c.name;
     }
