@@ -60,6 +60,29 @@ TEST_F(PassFixture, AVertexThroughATriangleMiddleSplitsTheCorrectionThreeToOne) 
     EXPECT_EQ(solver.handler.ApplyImpulse(1), 0);
 }
 
+TEST_F(PassFixture, APassLeavesNoCorrectionBehindForTheNextPassOrStep) {
+    // Vertex 3 through A on twice the motion, corrected by a handler that has corrected nothing before.
+    end[11] = -0.3;
+    const std::vector<double> deeper = end;
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 1);
+    const std::vector<double> deeperCorrected = end;
+
+    SetUp();
+    end[11] = -0.1;
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 1);
+    const std::vector<double> corrected = end;
+    // The next pass finds nothing: it moves no vertex and leaves none involved.
+    ASSERT_EQ(solver.handler.ApplyImpulse(1), 0);
+    EXPECT_EQ(end, corrected);
+    for (int v = 0; v < 6; ++v) {
+        EXPECT_EQ(solver.handler.involved[v], 0) << v;
+    }
+    // A new step corrects to the bits of a fresh handler: no sum of the step before is left over.
+    end = deeper;
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 1);
+    EXPECT_EQ(end, deeperCorrected);
+}
+
 TEST_F(PassFixture, APairThatSharesManyBucketsIsTestedOnce) {
     // With few buckets every cell of the two triangles falls into the same ones, so each pair meets its
     // partner again and again; it must still be tested, and corrected, once, to the same bits.
