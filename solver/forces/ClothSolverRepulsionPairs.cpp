@@ -141,16 +141,12 @@ public:
     int ownerOf(int v) const {
         return threads_ == 1 ? 0 : ownerOfStripe(static_cast<std::uint32_t>(v) >> kStripeShift);
     }
-    static std::uint64_t threadBit(int thread) { return std::uint64_t{1} << (thread & 63); }
-    std::uint64_t ownerThreads(const RepulsionPair& pair) const {
-        if (threads_ == 1) {
-            return threadBit(0);
+    RepulsionCornerOwners cornerOwners(const RepulsionPair& pair) const {
+        RepulsionCornerOwners owners;
+        for (int m = 0; m < 4; ++m) {
+            owners.threads[m] = ownerOf(pair.vertices[m]);
         }
-        std::uint64_t bits = 0;
-        for (const int v : pair.vertices) {
-            bits |= threadBit(ownerOf(v));
-        }
-        return bits;
+        return owners;
     }
 
 private:
@@ -164,16 +160,13 @@ private:
     std::uint64_t threads_;
 };
 
-// Adds the parts of a share that other springs add into too, those of the thread's own vertices only.
+// Adds the parts of a share that other springs add into too, those of the corners `thread` owns only.
 // Every thread walks the batch in walk order, so each sum is taken in that order on any number of threads.
 void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const ElementShare<4>& share,
-                   const VertexOwners& owners, int thread) {
-    if ((pair.ownerThreads & VertexOwners::threadBit(thread)) == 0) {
-        return;
-    }
+                   const RepulsionCornerOwners& owners, int thread) {
     bool ownsCorner[4];
     for (int m = 0; m < 4; ++m) {
-        ownsCorner[m] = owners.ownerOf(pair.vertices[m]) == thread;
+        ownsCorner[m] = owners.threads[m] == thread;
         if (ownsCorner[m]) {
             addVertexShare(solver, pair.vertices[m], share.force[m], share.diagonal[m]);
         }
@@ -254,23 +247,28 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
             // ends there.
             added = std::min(count, complete + 1);
             repulsionShares.resize(static_cast<std::size_t>(std::min(added, 2 * kBatch)));
+            repulsionCornerOwners.resize(repulsionShares.size());
         }
         const VertexOwners owners(omp_get_num_threads());
         for (int first = 0; first < added; first += kBatch) {
             const int batch = std::min(kBatch, added - first);
-            ElementShare<4>* const shares = repulsionShares.data() + (first / kBatch % 2) * kBatch;
+            const std::size_t firstShare = static_cast<std::size_t>(first / kBatch % 2 * kBatch);
+            ElementShare<4>* const shares = repulsionShares.data() + firstShare;
+            RepulsionCornerOwners* const cornerOwners = repulsionCornerOwners.data() + firstShare;
 #pragma omp for schedule(dynamic, 64)
             for (int k = 0; k < batch; ++k) {
-                RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
+                const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
                 repulsionShare(*this, pair, shares[k]);
-                pair.ownerThreads = owners.ownerThreads(pair);
+                cornerOwners[k] = owners.cornerOwners(pair);
                 if (first + k < complete) {
                     addDynamicBlocks(*this, pair, firstWalkSlot, shares[k]);
                 }
             }
             for (int k = 0; k < batch; ++k) {
-                addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)], shares[k], owners,
-                              thread);
+                if (cornerOwners[k].includes(thread)) {
+                    addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)], shares[k],
+                                  cornerOwners[k], thread);
+                }
             }
         }
     }
