@@ -10,10 +10,11 @@
 //     dynamic slots in walk order; the chunks copied there
 //   the entry array grown once for every dynamic slot          claimDynamicSlots
 //   in batches: the kernels, each writing its dynamic blocks   repulsionShare and addDynamicBlocks
-//     into its own slots
+//     into its own slots, and the owners of its corners         VertexOwners
 //   then forces, diagonal and static blocks, which springs     addOwnedParts
 //     share: each thread adds those of its own vertices, in
-//     walk order, passing by the springs that touch none
+//     walk order, passing by the springs whose owners hold
+//     none of its vertices
 #include "solver/ClothSolver.h"
 
 #include <algorithm>
