@@ -285,7 +285,7 @@ public:
 
     // Scratch lists of the self-contact term.
     std::unique_ptr<Array<unsigned>[]> shortSpringPartners;
-    // The springs one walk accepted, in walk order, the threads' lists they are gathered from, and their
+    // The springs one walk accepted, in walk order, the chunks' lists they are gathered from, and their
     // shares and corner owners.
     RepulsionPairList repulsionPairs;
     RepulsionSpringChunks repulsionChunks;

@@ -3,7 +3,7 @@
 //
 // Stages of addRepulsionPairs (in this file unless named):
 //   chunks of the walk's elements, as the threads come: their  listChunk, RepulsionSpringChunks.cpp and
-//     springs into the thread's list, each with its pair       the walk's SpringLister
+//     springs into the chunk's list, each with its pair        the walk's SpringLister
 //     blocks' targets (static entry, own dynamic entry or
 //     diagonal) and its count of dynamic blocks
 //   a prefix sum over the chunks places their springs and      placeChunks and gatherChunk
@@ -187,18 +187,16 @@ void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const Element
     });
 }
 
-// Lists the springs of one chunk of the walk's elements at the end of the thread's list, each with its
-// block targets and its first dynamic slot counted from the chunk's first.
+// Lists the springs of one chunk of the walk's elements in the chunk's list, each with its block targets
+// and its first dynamic slot counted from the chunk's first.
 void listChunk(const ClothSolver& solver, RepulsionSpringLister listSprings, RepulsionSpringChunks& chunks,
-               int chunk, int thread) {
-    RepulsionPairList& springs = chunks.openChunk(chunk, thread);
-    const std::size_t first = springs.size();
+               int chunk) {
+    RepulsionPairList& springs = chunks.openChunk(chunk);
     for (int element = chunks.firstElement(chunk); element < chunks.endElement(chunk); ++element) {
         listSprings(solver, element, springs);
     }
     std::int64_t dynamicBlocks = 0;
-    for (std::size_t k = first; k < springs.size(); ++k) {
-        RepulsionPair& spring = springs[k];
+    for (RepulsionPair& spring : springs) {
         findBlockTargets(solver, spring);
         const int count = spring.firstDynamicSlot;
         spring.firstDynamicSlot = static_cast<int>(std::min<std::int64_t>(dynamicBlocks, INT_MAX));
@@ -220,7 +218,7 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
     // is done with a batch computes the next one's while the others still read theirs.
     constexpr int kBatch = 8192;
     const int team = teamSizeFor(elementCount, omp_get_max_threads());
-    repulsionChunks.prepare(elementCount, team);
+    repulsionChunks.prepare(elementCount);
     const int chunkCount = repulsionChunks.chunkCount();
     int firstWalkSlot = 0;
     int complete = 0;
@@ -230,7 +228,7 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
         const int thread = omp_get_thread_num();
 #pragma omp for schedule(dynamic, 1)
         for (int chunk = 0; chunk < chunkCount; ++chunk) {
-            listChunk(*this, listSprings, repulsionChunks, chunk, thread);
+            listChunk(*this, listSprings, repulsionChunks, chunk);
         }
 #pragma omp single
         repulsionPairs.resize(repulsionChunks.placeChunks());

@@ -304,6 +304,7 @@ TEST(SelfContact, AWarmTermKeepsItsEntryArrayAndSpringLists) {
     const int capacity = solver.blockEntryCapacity;
     const RepulsionPair* const springs = solver.repulsionPairs.data();
     const ElementShare<4>* const shares = solver.repulsionShares.data();
+    const RepulsionCornerOwners* const owners = solver.repulsionCornerOwners.data();
     for (int step = 0; step < 3; ++step) {
         solver.resetDynamicBlockEntries();
         solver.CalcSelfContact();
@@ -312,6 +313,7 @@ TEST(SelfContact, AWarmTermKeepsItsEntryArrayAndSpringLists) {
         EXPECT_EQ(solver.blockEntryCapacity, capacity) << step;
         EXPECT_EQ(solver.repulsionPairs.data(), springs) << step;
         EXPECT_EQ(solver.repulsionShares.data(), shares) << step;
+        EXPECT_EQ(solver.repulsionCornerOwners.data(), owners) << step;
     }
 }
 
