@@ -66,6 +66,9 @@ void BM_SelfCollisionStages(benchmark::State& state) {
     state.counters["boxes_ms"] = 1e3 * boxes.wall / iterations;
     state.counters["pairs_ms"] = 1e3 * pairs.wall / iterations;
     state.counters["contact_ms"] = 1e3 * contact.wall / iterations;
+    // The work of every thread in the spring stage: with waiting threads asleep, it stays near the one
+    // thread's time as long as the threads share the work without repeating it.
+    state.counters["contact_cpu_ms"] = 1e3 * static_cast<double>(contact.cpu) / CLOCKS_PER_SEC / iterations;
     state.counters["step_ms"] = 1e3 * step.wall / iterations;
     state.counters["share_of_step"] = stages / step.wall;
     state.counters["cpu_share_of_step"] =

@@ -285,11 +285,12 @@ public:
 
     // Scratch lists of the self-contact term.
     std::unique_ptr<Array<unsigned>[]> shortSpringPartners;
-    // The springs one walk accepted, in walk order, the threads' lists they are gathered from, and their
-    // shares.
+    // The springs one walk accepted, in walk order, the chunks' lists they are gathered from, and their
+    // shares and corner owners.
     RepulsionPairList repulsionPairs;
     RepulsionSpringChunks repulsionChunks;
     std::vector<ElementShare<4>> repulsionShares;
+    std::vector<RepulsionCornerOwners> repulsionCornerOwners;
 
     // h in seconds, 2h/3 and 4h^2/9, always set together.
     double timeStep = 1.0 / 90.0;

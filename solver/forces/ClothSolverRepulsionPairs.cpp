@@ -3,17 +3,18 @@
 //
 // Stages of addRepulsionPairs (in this file unless named):
 //   chunks of the walk's elements, as the threads come: their  listChunk, RepulsionSpringChunks.cpp and
-//     springs into the thread's list, each with its pair       the walk's SpringLister
+//     springs into the chunk's list, each with its pair        the walk's SpringLister
 //     blocks' targets (static entry, own dynamic entry or
 //     diagonal) and its count of dynamic blocks
 //   a prefix sum over the chunks places their springs and      placeChunks and gatherChunk
 //     dynamic slots in walk order; the chunks copied there
 //   the entry array grown once for every dynamic slot          claimDynamicSlots
 //   in batches: the kernels, each writing its dynamic blocks   repulsionShare and addDynamicBlocks
-//     into its own slots
+//     into its own slots, and the owners of its corners         VertexOwners
 //   then forces, diagonal and static blocks, which springs     addOwnedParts
 //     share: each thread adds those of its own vertices, in
-//     walk order, passing by the springs that touch none
+//     walk order, passing by the springs whose owners hold
+//     none of its vertices
 #include "solver/ClothSolver.h"
 
 #include <algorithm>
@@ -141,16 +142,12 @@ public:
     int ownerOf(int v) const {
         return threads_ == 1 ? 0 : ownerOfStripe(static_cast<std::uint32_t>(v) >> kStripeShift);
     }
-    static std::uint64_t threadBit(int thread) { return std::uint64_t{1} << (thread & 63); }
-    std::uint64_t ownerThreads(const RepulsionPair& pair) const {
-        if (threads_ == 1) {
-            return threadBit(0);
+    RepulsionCornerOwners cornerOwners(const RepulsionPair& pair) const {
+        RepulsionCornerOwners owners;
+        for (int m = 0; m < 4; ++m) {
+            owners.threads[m] = ownerOf(pair.vertices[m]);
         }
-        std::uint64_t bits = 0;
-        for (const int v : pair.vertices) {
-            bits |= threadBit(ownerOf(v));
-        }
-        return bits;
+        return owners;
     }
 
 private:
@@ -164,16 +161,13 @@ private:
     std::uint64_t threads_;
 };
 
-// Adds the parts of a share that other springs add into too, those of the thread's own vertices only.
+// Adds the parts of a share that other springs add into too, those of the corners `thread` owns only.
 // Every thread walks the batch in walk order, so each sum is taken in that order on any number of threads.
 void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const ElementShare<4>& share,
-                   const VertexOwners& owners, int thread) {
-    if ((pair.ownerThreads & VertexOwners::threadBit(thread)) == 0) {
-        return;
-    }
+                   const RepulsionCornerOwners& owners, int thread) {
     bool ownsCorner[4];
     for (int m = 0; m < 4; ++m) {
-        ownsCorner[m] = owners.ownerOf(pair.vertices[m]) == thread;
+        ownsCorner[m] = owners.threads[m] == thread;
         if (ownsCorner[m]) {
             addVertexShare(solver, pair.vertices[m], share.force[m], share.diagonal[m]);
         }
@@ -193,18 +187,16 @@ void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const Element
     });
 }
 
-// Lists the springs of one chunk of the walk's elements at the end of the thread's list, each with its
-// block targets and its first dynamic slot counted from the chunk's first.
+// Lists the springs of one chunk of the walk's elements in the chunk's list, each with its block targets
+// and its first dynamic slot counted from the chunk's first.
 void listChunk(const ClothSolver& solver, RepulsionSpringLister listSprings, RepulsionSpringChunks& chunks,
-               int chunk, int thread) {
-    RepulsionPairList& springs = chunks.openChunk(chunk, thread);
-    const std::size_t first = springs.size();
+               int chunk) {
+    RepulsionPairList& springs = chunks.openChunk(chunk);
     for (int element = chunks.firstElement(chunk); element < chunks.endElement(chunk); ++element) {
         listSprings(solver, element, springs);
     }
     std::int64_t dynamicBlocks = 0;
-    for (std::size_t k = first; k < springs.size(); ++k) {
-        RepulsionPair& spring = springs[k];
+    for (RepulsionPair& spring : springs) {
         findBlockTargets(solver, spring);
         const int count = spring.firstDynamicSlot;
         spring.firstDynamicSlot = static_cast<int>(std::min<std::int64_t>(dynamicBlocks, INT_MAX));
@@ -226,7 +218,7 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
     // is done with a batch computes the next one's while the others still read theirs.
     constexpr int kBatch = 8192;
     const int team = teamSizeFor(elementCount, omp_get_max_threads());
-    repulsionChunks.prepare(elementCount, team);
+    repulsionChunks.prepare(elementCount);
     const int chunkCount = repulsionChunks.chunkCount();
     int firstWalkSlot = 0;
     int complete = 0;
@@ -236,7 +228,7 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
         const int thread = omp_get_thread_num();
 #pragma omp for schedule(dynamic, 1)
         for (int chunk = 0; chunk < chunkCount; ++chunk) {
-            listChunk(*this, listSprings, repulsionChunks, chunk, thread);
+            listChunk(*this, listSprings, repulsionChunks, chunk);
         }
 #pragma omp single
         repulsionPairs.resize(repulsionChunks.placeChunks());
@@ -254,23 +246,28 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
             // ends there.
             added = std::min(count, complete + 1);
             repulsionShares.resize(static_cast<std::size_t>(std::min(added, 2 * kBatch)));
+            repulsionCornerOwners.resize(repulsionShares.size());
         }
         const VertexOwners owners(omp_get_num_threads());
         for (int first = 0; first < added; first += kBatch) {
             const int batch = std::min(kBatch, added - first);
-            ElementShare<4>* const shares = repulsionShares.data() + (first / kBatch % 2) * kBatch;
+            const std::size_t firstShare = static_cast<std::size_t>(first / kBatch % 2 * kBatch);
+            ElementShare<4>* const shares = repulsionShares.data() + firstShare;
+            RepulsionCornerOwners* const cornerOwners = repulsionCornerOwners.data() + firstShare;
 #pragma omp for schedule(dynamic, 64)
             for (int k = 0; k < batch; ++k) {
-                RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
+                const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
                 repulsionShare(*this, pair, shares[k]);
-                pair.ownerThreads = owners.ownerThreads(pair);
+                cornerOwners[k] = owners.cornerOwners(pair);
                 if (first + k < complete) {
                     addDynamicBlocks(*this, pair, firstWalkSlot, shares[k]);
                 }
             }
             for (int k = 0; k < batch; ++k) {
-                addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)], shares[k], owners,
-                              thread);
+                if (cornerOwners[k].includes(thread)) {
+                    addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)], shares[k],
+                                  cornerOwners[k], thread);
+                }
             }
         }
     }

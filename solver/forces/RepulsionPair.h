@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "solver/forces/ElementShare.h"
 
 // One repulsion spring the self-contact walks accepted: its four vertices in the kernel's corner order,
@@ -27,7 +25,17 @@ struct RepulsionPair {
     // share's pair order, and the first of the spring's dynamic slots, counted from the walk's first.
     int blockTargets[ElementShare<4>::kPairCount];
     int firstDynamicSlot;
-    // Filled with the share: bit (t mod 64) for each thread t of the team that owns one of the corners, so
-    // that the other threads pass the spring by when they add the parts of their own vertices.
-    std::uint64_t ownerThreads;
+};
+
+// The thread of the team that adds the shared parts of each corner of a spring, in corner order. Kept apart
+// from the spring, in a small record: every thread looks at every spring's owners to find its own, and
+// reads the spring itself only then.
+struct RepulsionCornerOwners {
+    int threads[4];
+
+    bool includes(int thread) const {
+        // Without short cuts: one compare of all four.
+        return (threads[0] == thread) | (threads[1] == thread) | (threads[2] == thread) |
+               (threads[3] == thread);
+    }
 };

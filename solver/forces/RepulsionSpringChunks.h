@@ -14,23 +14,23 @@ using RepulsionPairList = std::vector<RepulsionPair, DefaultInitAllocator<Repuls
 using RepulsionSpringLister = void (*)(const ClothSolver& solver, int element, RepulsionPairList& springs);
 
 // The springs of one self-contact walk, listed by every thread of a team in walk order. The walk's elements
-// are cut into chunks that the threads take as they come, each listing its chunks' springs at the end of a
-// list of its own; a prefix sum over the chunks then places every chunk's springs and dynamic blocks, and
-// the chunks are copied into one list. The list and the slots come out the same on any number of threads,
-// and the threads' lists keep their room from step to step.
+// are cut into chunks that the threads take as they come, each listing a chunk's springs into the chunk's
+// own list; a prefix sum over the chunks then places every chunk's springs and dynamic blocks, and the
+// chunks are copied into one list. The list and the slots come out the same on any number of threads. A
+// chunk keeps its list's room from walk to walk, whichever thread lists it: a warm step grows no list even
+// when the chunks are dealt to the threads otherwise.
 class RepulsionSpringChunks {
 public:
     static constexpr int kChunkElements = 256;
 
-    // On the calling thread, before the team starts: room for a walk over elementCount elements by up to
-    // `threads` threads.
-    void prepare(int elementCount, int threads);
+    // On the calling thread, before the team starts: the chunks of a walk over elementCount elements.
+    void prepare(int elementCount);
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
     int firstElement(int chunk) const { return chunk * kChunkElements; }
     int endElement(int chunk) const;
 
-    // The list that `thread` appends chunk `chunk`'s springs to; the chunk starts at its current end.
-    RepulsionPairList& openChunk(int chunk, int thread);
+    // The chunk's list, emptied, for the springs of its elements.
+    RepulsionPairList& openChunk(int chunk);
     // Ends the chunk after its springs, whose dynamic blocks number dynamicBlocks.
     void closeChunk(int chunk, std::int64_t dynamicBlocks);
 
@@ -44,16 +44,14 @@ public:
 
 private:
     struct Chunk {
-        int thread = 0;
-        std::size_t begin = 0; // in the thread's list
-        std::size_t end = 0;
         std::int64_t dynamicBlocks = 0;
         std::size_t firstSpring = 0;        // in the walk
         std::int64_t firstDynamicBlock = 0; // in the walk
     };
 
     std::vector<Chunk> chunks_;
-    std::vector<RepulsionPairList> threadSprings_;
+    // One list per chunk of the longest walk met so far; only the first chunkCount() are in use.
+    std::vector<RepulsionPairList> chunkSprings_;
     int elementCount_ = 0;
     std::int64_t dynamicBlocks_ = 0;
 };

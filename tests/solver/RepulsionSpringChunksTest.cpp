@@ -1,4 +1,4 @@
-// The threads' spring lists of a self-contact walk gathered into walk order.
+// The chunks' spring lists of a self-contact walk gathered into walk order.
 #include "solver/forces/RepulsionSpringChunks.h"
 
 #include <climits>
@@ -17,12 +17,11 @@ RepulsionPair spring(int chunk, int place, int slotInChunk) {
     return pair;
 }
 
-// Lists `counts[c]` springs for chunk c, each with `blocks` dynamic blocks, on the thread `threads[c]`, in
-// the order `visits`.
-void listChunks(RepulsionSpringChunks& chunks, const std::vector<int>& counts,
-                const std::vector<int>& threads, const std::vector<int>& visits, int blocks) {
+// Lists `counts[c]` springs for chunk c, each with `blocks` dynamic blocks, in the order `visits`.
+void listChunks(RepulsionSpringChunks& chunks, const std::vector<int>& counts, const std::vector<int>& visits,
+                int blocks) {
     for (const int c : visits) {
-        RepulsionPairList& springs = chunks.openChunk(c, threads[static_cast<std::size_t>(c)]);
+        RepulsionPairList& springs = chunks.openChunk(c);
         for (int k = 0; k < counts[static_cast<std::size_t>(c)]; ++k) {
             springs.push_back(spring(c, k, k * blocks));
         }
@@ -30,15 +29,15 @@ void listChunks(RepulsionSpringChunks& chunks, const std::vector<int>& counts,
     }
 }
 
-TEST(RepulsionSpringChunks, ChunksListedInAnyOrderOnAnyThreadsGatherInWalkOrder) {
+TEST(RepulsionSpringChunks, ChunksListedInAnyOrderGatherInWalkOrder) {
     constexpr int kElements = 4 * RepulsionSpringChunks::kChunkElements + 1;
     const std::vector<int> counts = {3, 0, 2, 4, 1};
     RepulsionSpringChunks chunks;
-    chunks.prepare(kElements, 3);
+    chunks.prepare(kElements);
     ASSERT_EQ(chunks.chunkCount(), 5);
     EXPECT_EQ(chunks.firstElement(4), 4 * RepulsionSpringChunks::kChunkElements);
     EXPECT_EQ(chunks.endElement(4), kElements);
-    listChunks(chunks, counts, {2, 0, 2, 1, 0}, {3, 2, 0, 4, 1}, 2);
+    listChunks(chunks, counts, {3, 2, 0, 4, 1}, 2);
     const std::size_t total = chunks.placeChunks();
     ASSERT_EQ(total, 10u);
     EXPECT_EQ(chunks.dynamicBlockCount(), 20);
@@ -56,10 +55,10 @@ TEST(RepulsionSpringChunks, ChunksListedInAnyOrderOnAnyThreadsGatherInWalkOrder)
         }
     }
 
-    // A second walk over fewer elements on one thread starts afresh.
-    chunks.prepare(RepulsionSpringChunks::kChunkElements, 1);
+    // A second walk over fewer elements starts afresh.
+    chunks.prepare(RepulsionSpringChunks::kChunkElements);
     ASSERT_EQ(chunks.chunkCount(), 1);
-    listChunks(chunks, {2}, {0}, {0}, 1);
+    listChunks(chunks, {2}, {0}, 1);
     EXPECT_EQ(chunks.placeChunks(), 2u);
     EXPECT_EQ(chunks.dynamicBlockCount(), 2);
 }
@@ -67,29 +66,50 @@ TEST(RepulsionSpringChunks, ChunksListedInAnyOrderOnAnyThreadsGatherInWalkOrder)
 TEST(RepulsionSpringChunks, InvalidSizes) {
     struct Case {
         int elements;
-        int threads;
         int chunks;
     };
-    const Case cases[] = {{-5, 2, 0}, {0, 1, 0}, {1, 0, 1}, {1, -3, 1}, {257, 2, 2}};
+    const Case cases[] = {{-5, 0}, {0, 0}, {1, 1}, {257, 2}};
     for (const Case& c : cases) {
         RepulsionSpringChunks chunks;
-        chunks.prepare(c.elements, c.threads);
-        EXPECT_EQ(chunks.chunkCount(), c.chunks) << c.elements << " " << c.threads;
+        chunks.prepare(c.elements);
+        EXPECT_EQ(chunks.chunkCount(), c.chunks) << c.elements;
         if (c.chunks > 0) {
-            listChunks(chunks, std::vector<int>(1, 1), {0}, {0}, 1);
+            listChunks(chunks, std::vector<int>(1, 1), {0}, 1);
             EXPECT_EQ(chunks.placeChunks(), 1u) << c.elements;
         }
+    }
+}
+
+// Each chunk keeps its list from walk to walk, in whatever order the chunks are listed: a walk like the
+// last one, or a shorter one in between, grows nothing.
+TEST(RepulsionSpringChunks, AChunkKeepsItsListsRoomFromWalkToWalk) {
+    constexpr int kElements = 3 * RepulsionSpringChunks::kChunkElements;
+    const std::vector<int> counts = {40, 3, 25};
+    RepulsionSpringChunks chunks;
+    chunks.prepare(kElements);
+    listChunks(chunks, counts, {0, 1, 2}, 1);
+    std::vector<const RepulsionPair*> lists;
+    for (int c = 0; c < 3; ++c) {
+        lists.push_back(chunks.openChunk(c).data());
+    }
+    chunks.prepare(RepulsionSpringChunks::kChunkElements);
+    listChunks(chunks, {7}, {0}, 1);
+    chunks.prepare(kElements);
+    listChunks(chunks, counts, {2, 0, 1}, 1);
+    ASSERT_EQ(chunks.placeChunks(), 68u);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(chunks.openChunk(c).data(), lists[static_cast<std::size_t>(c)]) << c;
     }
 }
 
 // Slots past the largest int cannot be had: they saturate instead of wrapping round.
 TEST(RepulsionSpringChunks, SlotsPastTheLargestIntSaturate) {
     RepulsionSpringChunks chunks;
-    chunks.prepare(2 * RepulsionSpringChunks::kChunkElements, 1);
-    RepulsionPairList& springs = chunks.openChunk(0, 0);
+    chunks.prepare(2 * RepulsionSpringChunks::kChunkElements);
+    RepulsionPairList& springs = chunks.openChunk(0);
     springs.push_back(spring(0, 0, 0));
     chunks.closeChunk(0, std::int64_t{INT_MAX} + 10);
-    chunks.openChunk(1, 0).push_back(spring(1, 0, 5));
+    chunks.openChunk(1).push_back(spring(1, 0, 5));
     chunks.closeChunk(1, 1);
     ASSERT_EQ(chunks.placeChunks(), 2u);
     EXPECT_EQ(chunks.dynamicBlockCount(), std::int64_t{INT_MAX} + 11);

@@ -154,7 +154,7 @@ void expectSameBits(const std::vector<double>& actual, const std::vector<double>
 
 // The springs are listed and their kernels run in parallel, but the list keeps the walk's order and the
 // shares are added in it: forces, diagonal blocks and every block entry come out bit for bit the same on any
-// number of threads.
+// number of threads, also on a team of more threads than a word has bits.
 TEST(SelfContact, TheTermIsTheSameBitForBitOnAnyNumberOfThreads) {
     // The larger sheet's walks take several batches of shares, which the threads reuse in turn.
     struct Case {
@@ -168,7 +168,7 @@ TEST(SelfContact, TheTermIsTheSameBitForBitOnAnyNumberOfThreads) {
         const std::vector<double> serial = termValues(solver, 1);
         EXPECT_GT(solver.repulsionPairs.size(), c.minimumSprings) << c.side;
         EXPECT_GT(solver.edgeCount, 4 * RepulsionSpringChunks::kChunkElements) << "springs of several chunks";
-        for (const int threads : {2, 3, 8}) {
+        for (const int threads : {2, 3, 8, 67}) {
             expectSameBits(termValues(solver, threads), serial, threads);
         }
     }
@@ -304,6 +304,7 @@ TEST(SelfContact, AWarmTermKeepsItsEntryArrayAndSpringLists) {
     const int capacity = solver.blockEntryCapacity;
     const RepulsionPair* const springs = solver.repulsionPairs.data();
     const ElementShare<4>* const shares = solver.repulsionShares.data();
+    const RepulsionCornerOwners* const owners = solver.repulsionCornerOwners.data();
     for (int step = 0; step < 3; ++step) {
         solver.resetDynamicBlockEntries();
         solver.CalcSelfContact();
@@ -312,6 +313,7 @@ TEST(SelfContact, AWarmTermKeepsItsEntryArrayAndSpringLists) {
         EXPECT_EQ(solver.blockEntryCapacity, capacity) << step;
         EXPECT_EQ(solver.repulsionPairs.data(), springs) << step;
         EXPECT_EQ(solver.repulsionShares.data(), shares) << step;
+        EXPECT_EQ(solver.repulsionCornerOwners.data(), owners) << step;
     }
 }
 
