@@ -168,7 +168,7 @@ private:
     };
     void listMovedElements();
     PassElements passElements(const std::vector<int>& moved, int count) const;
-    void clearCorrections(bool withSelf);
+    void clearCorrections();
     bool solidPhasesRun() const;
     void markInvolvedBuckets();
     bool triangleVisits(int t) const;
@@ -179,6 +179,10 @@ private:
     void edgeColliderEdgePhase();
     void gatherSelfCorrections();
     void moveVertices(bool withSelf);
+    // Marks cloth vertex v as holding corrections in this pass (from any thread).
+    void markCorrected(int v);
+    // Adds a cloth-cloth correction, standing for `count` hits, to vertex v's self sums.
+    void addSelfCorrection(int v, const double* correction, int count);
     // Makes room in the visit stamps for elements [0, count) on every thread.
     void reserveVisitStamps(int count);
     // The cell routines: the candidates of one bucket against one cloth element, each partner tested once
@@ -240,7 +244,11 @@ private:
     // Enters the cloth elements whose boxes overlap the cloth bounds into the buckets of their cells, and
     // records those cells.
     void hashClothElements(IntList* buckets, int count, const std::vector<Aabb>& boxes,
-                           std::vector<CellRange>& cells, bool (CollisionHandler::*collidable)(int) const);
+                           std::vector<CellRange>& cells, std::vector<std::uint8_t>& entered,
+                           bool (CollisionHandler::*collidable)(int) const);
+    // On a later pass, records the new cells of a moved cloth element and enters it into their buckets.
+    void reenterCloth(IntList* buckets, int element, const std::vector<Aabb>& boxes,
+                      std::vector<CellRange>& cells, std::vector<std::uint8_t>& entered);
     // The box of cloth triangle t in the given form.
     Aabb triangleBox(int t, BoxForm form) const;
     // Boxes every collidable cloth triangle and measures the cloth on every thread: clothBounds over the
@@ -291,4 +299,10 @@ private:
     std::vector<std::uint8_t> zoneVisited;
     std::vector<Vector3> zoneStarts;
     std::vector<Vector3> zoneEnds;
+    // Per cloth vertex and edge, whether the step's table holds it in every bucket of its recorded cells.
+    std::vector<std::uint8_t> vertexEntered;
+    std::vector<std::uint8_t> edgeEntered;
+    // One bit per cloth vertex whose sums took a correction in this pass, and those vertices, ascending.
+    std::vector<std::uint64_t> correctedMarks;
+    std::vector<int> correctedVertices;
 };

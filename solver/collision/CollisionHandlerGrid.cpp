@@ -45,9 +45,28 @@ int heldCell(const UniformGrid& grid, double x, int axis) {
     return q < last ? static_cast<int>(q) : last;
 }
 
-void appendIfAbsent(IntList& bucket, int element) {
-    if (!bucket.holdsFromEnd(element)) {
-        bucket.append(element);
+bool holdsCell(const CellRange& range, int i, int j, int k) {
+    return i >= range[0] && i <= range[3] && j >= range[1] && j <= range[4] && k >= range[2] && k <= range[5];
+}
+
+// Enters a cloth element that moved on a later pass into the buckets of its new cells, in the order the
+// grid walks them, each bucket once. The element already sits in every bucket of the cells it was last
+// entered with (`entered`, null when it holds none), so only the cells new to it search their bucket:
+// the search reads the whole bucket, and a small move keeps most cells.
+void enterMovedElement(const UniformGrid& grid, IntList* buckets, int element, const CellRange& cells,
+                       const CellRange* entered) {
+    for (int i = cells[0]; i <= cells[3]; ++i) {
+        for (int j = cells[1]; j <= cells[4]; ++j) {
+            for (int k = cells[2]; k <= cells[5]; ++k) {
+                if (entered && holdsCell(*entered, i, j, k)) {
+                    continue;
+                }
+                IntList& bucket = buckets[grid.bucketOf(i, j, k)];
+                if (!bucket.holdsFromEnd(element)) {
+                    bucket.append(element);
+                }
+            }
+        }
     }
 }
 
@@ -301,18 +320,30 @@ void CollisionHandler::hashColliderElements(IntList* buckets, const std::vector<
 }
 
 void CollisionHandler::hashClothElements(IntList* buckets, int count, const std::vector<Aabb>& boxes,
-                                         std::vector<CellRange>& cells,
+                                         std::vector<CellRange>& cells, std::vector<std::uint8_t>& entered,
                                          bool (CollisionHandler::*collidable)(int) const) {
+    // Sized once per mesh; every element's flag is set below.
+    entered.resize(static_cast<std::size_t>(count));
     bucketFill.fill(
         buckets, hashSize, count,
         [&](int element, const auto& enter) {
-            if ((this->*collidable)(element) && boxes[element].overlaps(clothBounds)) {
+            const bool enters = (this->*collidable)(element) && boxes[element].overlaps(clothBounds);
+            entered[element] = enters;
+            if (enters) {
                 cells[element] = cellsOf(boxes[element]);
                 grid.forEachBucket(cells[element], enter);
             }
         },
         // Cloth elements enter every bucket of their cells, a bucket twice where two of their cells share it.
         [](int, int) { return true; });
+}
+
+void CollisionHandler::reenterCloth(IntList* buckets, int element, const std::vector<Aabb>& boxes,
+                                    std::vector<CellRange>& cells, std::vector<std::uint8_t>& entered) {
+    const CellRange previous = cells[element];
+    cells[element] = cellsOf(boxes[element]);
+    enterMovedElement(grid, buckets, element, cells[element], entered[element] ? &previous : nullptr);
+    entered[element] = 1;
 }
 
 void CollisionHandler::hash_triangles() {
@@ -328,8 +359,7 @@ void CollisionHandler::hash_triangles() {
         for (int k = 0; k < clothVertices.count; ++k) {
             const int v = clothVertices[k];
             if (vertexCollidable(v) && vertexActive(v)) {
-                vertexCells[v] = cellsOf(vertexBoxes[v]);
-                grid.forEachBucket(vertexCells[v], [&](int b) { appendIfAbsent(clothVertexBuckets[b], v); });
+                reenterCloth(clothVertexBuckets.get(), v, vertexBoxes, vertexCells, vertexEntered);
             }
         }
         return;
@@ -340,7 +370,7 @@ void CollisionHandler::hash_triangles() {
             triangleCells[t] = cellsOf(triangleBoxes[t]);
         }
     }
-    hashClothElements(clothVertexBuckets.get(), vertexCount, vertexBoxes, vertexCells,
+    hashClothElements(clothVertexBuckets.get(), vertexCount, vertexBoxes, vertexCells, vertexEntered,
                       &CollisionHandler::vertexCollidable);
     if (!collidersOverlapCloth()) {
         return;
@@ -386,12 +416,11 @@ void CollisionHandler::hashClothEdges() {
         for (int k = 0; k < clothEdges.count; ++k) {
             const int e = clothEdges[k];
             if (edgeCollidable(e) && edgeActive(e)) {
-                edgeCells[e] = cellsOf(edgeBoxes[e]);
-                grid.forEachBucket(edgeCells[e], [&](int b) { appendIfAbsent(clothEdgeBuckets[b], e); });
+                reenterCloth(clothEdgeBuckets.get(), e, edgeBoxes, edgeCells, edgeEntered);
             }
         }
         return;
     }
-    hashClothElements(clothEdgeBuckets.get(), edgeCount, edgeBoxes, edgeCells,
+    hashClothElements(clothEdgeBuckets.get(), edgeCount, edgeBoxes, edgeCells, edgeEntered,
                       &CollisionHandler::edgeCollidable);
 }

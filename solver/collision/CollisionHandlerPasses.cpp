@@ -6,7 +6,7 @@
 //   on a later pass, the elements the pass before moved        listMovedElements
 //   displacements (on a later pass of the moved vertices only),
 //     on pass 0 the mean and a clear `involved`                takeDisplacements
-//   empty the sums                                             clearCorrections
+//   room for the marks of the corrected vertices               clearCorrections
 //   swept triangle boxes, bounds, collider triangle boxes      Bound_tri
 //   swept vertex boxes, collider vertex boxes (pass 0)         boxVertices, boxColliderVertices
 //   grid (pass 0), cell ranges and tables                      sizeGrid, hash_triangles
@@ -18,12 +18,14 @@
 //   cloth edge against collider edge (sharp features)          edgeColliderEdgePhase
 //   cloth-cloth corrections into the sums, serially, emptying
 //     the impulse records                                      gatherSelfCorrections
-//   every corrected vertex moved by its mean correction        moveVertices
+//   every corrected vertex moved by its mean correction, its
+//     sums emptied                                             moveVertices
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -44,11 +46,21 @@ void addTo(double* sum, const double* value) {
 
 constexpr int kMarkBits = 64;
 
+// An edge of a later pass reads the candidates of all its buckets, a few hundred: a few dozen of them make
+// work enough to share among threads, where plain loops need a thousand items.
+constexpr int kMinParallelEdgeVisits = 64;
+
 // Marks every element of `around` in the bit set `marks`.
 void markAll(std::vector<std::uint64_t>& marks, const std::vector<int>& around) {
     for (const int k : around) {
         marks[static_cast<std::size_t>(k / kMarkBits)] |= std::uint64_t{1} << (k % kMarkBits);
     }
+}
+
+// Sets element k's bit in `marks`, whose words other threads may be setting bits of.
+void markShared(std::vector<std::uint64_t>& marks, int k) {
+    std::atomic_ref<std::uint64_t>(marks[static_cast<std::size_t>(k / kMarkBits)])
+        .fetch_or(std::uint64_t{1} << (k % kMarkBits), std::memory_order_relaxed);
 }
 
 // Lists the marked elements in ascending order, each once, and clears their marks: a few hundred moved
@@ -101,7 +113,7 @@ int CollisionHandler::runPass(int pass, bool withSelf) {
     collisionCount = 0;
     listMovedElements();
     takeDisplacements();
-    clearCorrections(withSelf);
+    clearCorrections();
     Bound_tri(BoxForm::Swept);
     if (hashSize <= 0 || clothBounds.isDegenerate()) {
         return 0;
@@ -189,11 +201,22 @@ void CollisionHandler::listMovedElements() {
     // Sized once per mesh; every later pass leaves the marks clear.
     triangleMarks.resize(static_cast<std::size_t>(triangleCount / kMarkBits + 1), 0);
     edgeMarks.resize(static_cast<std::size_t>(edgeCount / kMarkBits + 1), 0);
-    for (int v = 0; v < vertexCount; ++v) {
-        if (involved[v]) {
-            movedVertices.push_back(v);
-            markAll(triangleMarks, solver->vertexTriangles[v]);
-            markAll(edgeMarks, solver->vertexEdges[v]);
+    // A few dozen involved vertices among thousands: eight flags are read at a time.
+    constexpr int kFlagsPerWord = static_cast<int>(sizeof(std::uint64_t));
+    for (int first = 0; first < vertexCount; first += kFlagsPerWord) {
+        if (first + kFlagsPerWord <= vertexCount) {
+            std::uint64_t flags = 0;
+            std::memcpy(&flags, &involved[static_cast<std::size_t>(first)], sizeof flags);
+            if (flags == 0) {
+                continue;
+            }
+        }
+        for (int v = first; v < std::min(first + kFlagsPerWord, vertexCount); ++v) {
+            if (involved[v]) {
+                movedVertices.push_back(v);
+                markAll(triangleMarks, solver->vertexTriangles[v]);
+                markAll(edgeMarks, solver->vertexEdges[v]);
+            }
         }
     }
     takeMarked(triangleMarks, movedTriangles);
@@ -209,14 +232,14 @@ CollisionHandler::PassElements CollisionHandler::passElements(const std::vector<
     return {moved.data(), static_cast<int>(moved.size())};
 }
 
-void CollisionHandler::clearCorrections(bool withSelf) {
-    // The impulse records need no clearing: the gather empties every one a pass filled.
-    if (withSelf) {
-        std::fill(selfSums.begin(), selfSums.end(), 0.0);
-        std::fill(selfCounts.begin(), selfCounts.end(), 0);
-    }
-    std::fill(solidSums.begin(), solidSums.end(), 0.0);
-    std::fill(solidCounts.begin(), solidCounts.end(), 0);
+void CollisionHandler::clearCorrections() {
+    // Nothing to empty: the gather empties every impulse record a pass filled, and moveVertices the sums
+    // of every vertex a pass marked. The marks are sized once per mesh and left clear by moveVertices.
+    correctedMarks.resize(static_cast<std::size_t>(vertexCount / kMarkBits + 1), 0);
+}
+
+void CollisionHandler::markCorrected(int v) {
+    markShared(correctedMarks, v);
 }
 
 void CollisionHandler::markInvolvedBuckets() {
@@ -266,9 +289,7 @@ int CollisionHandler::selfVertexTrianglePhase() {
         VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
         grid.forEachBucket(triangleCells[t], [&](int b) { hits += selfVertexTriangleInCell(b, t, met); });
         if (triangleImpulses[t].hits.count() > 0) {
-            // Neighbouring triangles share the word, and other threads may hold them.
-            std::atomic_ref<std::uint64_t>(hitTriangleMarks[static_cast<std::size_t>(t / kMarkBits)])
-                .fetch_or(std::uint64_t{1} << (t % kMarkBits), std::memory_order_relaxed);
+            markShared(hitTriangleMarks, t);
         }
     }
     return hits;
@@ -308,7 +329,7 @@ int CollisionHandler::selfEdgeEdgePhase() {
     reserveVisitStamps(edgeCount);
     const PassElements clothEdges = passElements(movedEdges, edgeCount);
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && clothEdges.count >= kMinParallelCount)
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && clothEdges.count >= kMinParallelEdgeVisits)
     for (int k = 0; k < clothEdges.count; ++k) {
         const int e = clothEdges[k];
         if (solver->selfCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
@@ -342,14 +363,11 @@ void CollisionHandler::gatherSelfCorrections() {
         TriangleImpulseRecord& record = triangleImpulses[t];
         const int n = record.hits.count();
         for (int k = 0; k < 3; ++k) {
-            const int v = triangles[3 * t + k];
-            addTo(&selfSums[3 * v], record.corrections[k]);
-            selfCounts[v] += n;
+            addSelfCorrection(triangles[3 * t + k], record.corrections[k], n);
         }
         for (int h = 0; h < n; ++h) {
             const vertex_response& hit = record.hits.at(h);
-            addTo(&selfSums[3 * hit.vertex], hit.correction);
-            ++selfCounts[hit.vertex];
+            addSelfCorrection(hit.vertex, hit.correction, 1);
         }
         std::fill_n(&record.corrections[0][0], 9, 0.0);
         record.hits.reset();
@@ -364,16 +382,12 @@ void CollisionHandler::gatherSelfCorrections() {
             continue;
         }
         for (int k = 0; k < 2; ++k) {
-            const int v = edges[2 * e + k];
-            addTo(&selfSums[3 * v], record.corrections[k]);
-            selfCounts[v] += n;
+            addSelfCorrection(edges[2 * e + k], record.corrections[k], n);
         }
         for (int h = 0; h < n; ++h) {
             const edge_response& hit = record.hits.at(h);
             for (int k = 0; k < 2; ++k) {
-                const int v = edges[2 * hit.edge + k];
-                addTo(&selfSums[3 * v], hit.correction[k]);
-                ++selfCounts[v];
+                addSelfCorrection(edges[2 * hit.edge + k], hit.correction[k], 1);
             }
         }
         std::fill_n(&record.corrections[0][0], 6, 0.0);
@@ -381,22 +395,38 @@ void CollisionHandler::gatherSelfCorrections() {
     }
 }
 
+void CollisionHandler::addSelfCorrection(int v, const double* correction, int count) {
+    addTo(&selfSums[3 * v], correction);
+    selfCounts[v] += count;
+    markCorrected(v);
+}
+
 void CollisionHandler::moveVertices(bool withSelf) {
-#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
-    for (int v = 0; v < vertexCount; ++v) {
+    // Only the vertices the pass before involved (none on pass 0, whose displacements cleared them all) and
+    // those this pass marked can change their flag; every other vertex stays uninvolved.
+    for (const int v : movedVertices) {
+        involved[v] = 0;
+    }
+    takeMarked(correctedMarks, correctedVertices);
+    const int corrected = static_cast<int>(correctedVertices.size());
+#pragma omp parallel for schedule(static) if (corrected >= kMinParallelCount)
+    for (int k = 0; k < corrected; ++k) {
+        const int v = correctedVertices[k];
         const int count = solidCounts[v] + (withSelf ? selfCounts[v] : 0);
-        if (count == 0) {
-            involved[v] = 0;
-            continue;
+        if (count > 0) {
+            double correction[3];
+            for (int a = 0; a < 3; ++a) {
+                correction[a] = (solidSums[3 * v + a] + (withSelf ? selfSums[3 * v + a] : 0.0)) / count;
+            }
+            filterSegment(*solver, v, correction);
+            for (int a = 0; a < 3; ++a) {
+                endPositions[3 * v + a] = startPositions[3 * v + a] + displacement[3 * v + a] + correction[a];
+            }
+            involved[v] = 1;
         }
-        double correction[3];
-        for (int a = 0; a < 3; ++a) {
-            correction[a] = (solidSums[3 * v + a] + (withSelf ? selfSums[3 * v + a] : 0.0)) / count;
-        }
-        filterSegment(*solver, v, correction);
-        for (int a = 0; a < 3; ++a) {
-            endPositions[3 * v + a] = startPositions[3 * v + a] + displacement[3 * v + a] + correction[a];
-        }
-        involved[v] = 1;
+        std::fill_n(&solidSums[3 * v], 3, 0.0);
+        std::fill_n(&selfSums[3 * v], 3, 0.0);
+        solidCounts[v] = 0;
+        selfCounts[v] = 0;
     }
 }

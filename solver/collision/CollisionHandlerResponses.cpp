@@ -40,6 +40,7 @@ void CollisionHandler::addSolidCorrection(int v, double priority, const Vector3&
     }
     addTo(sum, correction);
     ++solidCounts[v];
+    markCorrected(v);
 }
 
 bool CollisionHandler::impulseVertexColliderTriangle(int c, int v, const ContinuousContact& hit) {

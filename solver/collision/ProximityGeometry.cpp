@@ -108,8 +108,9 @@ bool edgeEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, doubl
     const Vector3 dA = a.end - a.start;
     const Vector3 dB = b.end - b.start;
     const Vector3 across = cross(unitOrZero(dA, length(dA)), unitOrZero(dB, length(dB)));
-    return length(across) == 0.0 ? parallelEdgeProximity(a, b, thickness, result)
-                                 : skewEdgeProximity(a, b, thickness, result);
+    // A sum of squares is zero exactly when its square root is: the length itself is not needed.
+    return dot(across, across) == 0.0 ? parallelEdgeProximity(a, b, thickness, result)
+                                      : skewEdgeProximity(a, b, thickness, result);
 }
 
 bool skewEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double thickness,

@@ -130,9 +130,9 @@ private:
     void labelConnectedPieces();
 
     // Stages of updateBoxes.
-    void making_bounding_box();
-    void bound_tri();
-    void boxEdges();
+    void making_bounding_box(const double* currentPositions);
+    void bound_tri(const double* currentPositions);
+    void sizeGrid();
     void rangeTriangles();
     void hashVertices();
     void hashEdges();
@@ -175,8 +175,8 @@ private:
     bool vertexTakesPart(int v) const;
     // The larger of the two distance factors of a vertex: what its boxes are inflated for.
     double boxFactor(int v) const;
-    // The factor of vertex v in a pair within one cloth or between two.
-    double pairFactor(int v, bool sameCloth) const;
+    // The per-vertex factors of a pair within one cloth or between two.
+    const double* pairFactors(bool sameCloth) const;
 
     bool gridReady = false;
     // Some element carries a label or path mark from the last analysis.

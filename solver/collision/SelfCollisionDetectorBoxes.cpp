@@ -2,9 +2,8 @@
 // the vertex and edge bucket tables, rebuilt from the current positions at every step.
 //
 // Stages of updateBoxes (all in this file):
-//   triangle boxes, grid box, mean extent, vertex boxes   bound_tri
-//   edge boxes                                            boxEdges
-//   grid sizing                                           making_bounding_box (UniformGrid::size)
+//   triangle, vertex and edge boxes, position copy        bound_tri
+//   grid box, mean extent, grid sizing (beside the above) sizeGrid (UniformGrid::size)
 //   triangle cell ranges                                  rangeTriangles
 //   vertex buckets, in vertex order on every thread       hashVertices
 //   edge buckets and ranges, in edge order on every thread hashEdges
@@ -15,37 +14,68 @@
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
 
+namespace {
+
+// Vertices and edges per chunk of their box loops, which share the team with the grid's serial sum.
+constexpr int kBoxChunk = 1024;
+
+} // namespace
+
 void SelfCollisionDetector::updateBoxes(const double* currentPositions) {
     if (!owner || !currentPositions) {
         return;
     }
-    std::copy_n(currentPositions, positions.size(), positions.begin());
-    making_bounding_box();
+    making_bounding_box(currentPositions);
 }
 
-void SelfCollisionDetector::making_bounding_box() {
-    bound_tri();
-    boxEdges();
+void SelfCollisionDetector::making_bounding_box(const double* currentPositions) {
+    bound_tri(currentPositions);
     rangeTriangles();
     hashVertices();
     hashEdges();
 }
 
-void SelfCollisionDetector::bound_tri() {
-    const double* x = positions.data();
-    // Each box is written by one iteration; the grid box and the sums are then gathered in triangle order,
-    // so that they do not depend on the number of threads.
-#pragma omp parallel for schedule(static) if (triangleCount >= kMinParallelCount)
-    for (int t = 0; t < triangleCount; ++t) {
-        if (!triangleTakesPart(t)) {
-            continue;
+// Boxes are read from the caller's positions, equal to the copy made beside them, so that the copy need not
+// be finished first. Each box is written by one iteration.
+void SelfCollisionDetector::bound_tri(const double* x) {
+#pragma omp parallel if (triangleCount >= kMinParallelCount)
+    {
+#pragma omp for schedule(static)
+        for (int t = 0; t < triangleCount; ++t) {
+            if (!triangleTakesPart(t)) {
+                continue;
+            }
+            const int* corner = &triangles[3 * t];
+            Aabb box = Aabb::fromTriangle(x + 3 * corner[0], x + 3 * corner[1], x + 3 * corner[2]);
+            box.inflate(boxMargin *
+                        std::max({boxFactor(corner[0]), boxFactor(corner[1]), boxFactor(corner[2])}));
+            triangleBoxes[t] = box;
         }
-        const int* corner = &triangles[3 * t];
-        Aabb box = Aabb::fromTriangle(x + 3 * corner[0], x + 3 * corner[1], x + 3 * corner[2]);
-        box.inflate(boxMargin * std::max({boxFactor(corner[0]), boxFactor(corner[1]), boxFactor(corner[2])}));
-        triangleBoxes[t] = box;
+        // One thread sizes the grid from the triangle boxes while the others copy the positions and box the
+        // vertices and edges, which the grid does not need: the serial sum then costs little of the stage.
+#pragma omp single nowait
+        sizeGrid();
+#pragma omp for schedule(dynamic, kBoxChunk) nowait
+        for (int v = 0; v < vertexCount; ++v) {
+            std::copy_n(x + 3 * v, 3, &positions[3 * static_cast<std::size_t>(v)]);
+            vertexBoxes[v] = Aabb::fromPoint(x + 3 * v);
+            vertexBoxes[v].inflate(boxMargin * boxFactor(v));
+        }
+#pragma omp for schedule(dynamic, kBoxChunk) nowait
+        for (int e = 0; e < edgeCount; ++e) {
+            if (!edgeTakesPart(e)) {
+                continue;
+            }
+            const int* end = &edges[2 * e];
+            edgeBoxes[e] = Aabb::fromSegment(x + 3 * end[0], x + 3 * end[1]);
+            edgeBoxes[e].inflate(boxMargin * std::max(boxFactor(end[0]), boxFactor(end[1])));
+        }
     }
+}
 
+// The grid box and the mean extent are gathered in triangle order, so that the cell size, and with it
+// every pair, does not depend on the number of threads.
+void SelfCollisionDetector::sizeGrid() {
     Aabb bounds;
     double extentSums[3] = {0.0, 0.0, 0.0};
     int counted = 0;
@@ -67,25 +97,6 @@ void SelfCollisionDetector::bound_tri() {
     const double meanExtent[3] = {extentSums[0] / std::max(counted, 1), extentSums[1] / std::max(counted, 1),
                                   extentSums[2] / std::max(counted, 1)};
     grid.size(bounds, meanExtent);
-
-#pragma omp parallel for schedule(static) if (vertexCount >= kMinParallelCount)
-    for (int v = 0; v < vertexCount; ++v) {
-        vertexBoxes[v] = Aabb::fromPoint(x + 3 * v);
-        vertexBoxes[v].inflate(boxMargin * boxFactor(v));
-    }
-}
-
-void SelfCollisionDetector::boxEdges() {
-    const double* x = positions.data();
-#pragma omp parallel for schedule(static) if (edgeCount >= kMinParallelCount)
-    for (int e = 0; e < edgeCount; ++e) {
-        if (!edgeTakesPart(e)) {
-            continue;
-        }
-        const int* end = &edges[2 * e];
-        edgeBoxes[e] = Aabb::fromSegment(x + 3 * end[0], x + 3 * end[1]);
-        edgeBoxes[e].inflate(boxMargin * std::max(boxFactor(end[0]), boxFactor(end[1])));
-    }
 }
 
 void SelfCollisionDetector::rangeTriangles() {
@@ -116,8 +127,11 @@ void SelfCollisionDetector::hashVertices() {
     if (!gridReady) {
         return;
     }
+    // Only the buckets that cells map onto can receive a vertex (the others were emptied above), and the
+    // fill shares them out among the threads: naming all of them would leave the threads given only unused
+    // buckets with nothing to do when the grid has fewer cells than buckets.
     vertexBucketFill.fill<Array<int>>(
-        vertexBuckets.get(), grid.hashSize, vertexCount,
+        vertexBuckets.get(), grid.bucketsInUse(), vertexCount,
         [this](int v, const auto& enter) {
             if (vertexTakesPart(v) && vertexBoxes[v].overlaps(grid.bounds)) {
                 grid.forEachBucket(grid.rangeOf(vertexBoxes[v]), enter);
@@ -137,7 +151,7 @@ void SelfCollisionDetector::hashEdges() {
     // Every bucket lists its edges in edge order: the edge-edge search finds an edge's partners by a binary
     // search of each bucket.
     edgeBucketFill.fill<Array<int>>(
-        edgeBuckets.get(), grid.hashSize, edgeCount,
+        edgeBuckets.get(), grid.bucketsInUse(), edgeCount,
         [this](int e, const auto& enter) {
             if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
                 edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);

@@ -36,9 +36,10 @@ constexpr int kPairChunk = 100;
 
 } // namespace
 
-// Defined beside its only callers, the pair loops, so that it is inlined there.
-double SelfCollisionDetector::pairFactor(int v, bool sameCloth) const {
-    return sameCloth ? owner->proximityCriterionMap[v] : owner->thicknessMap[v];
+// The distance factors of a pair's vertices: the proximity criterion within one cloth, the thickness
+// between two.
+const double* SelfCollisionDetector::pairFactors(bool sameCloth) const {
+    return sameCloth ? owner->proximityCriterionMap.data() : owner->thicknessMap.data();
 }
 
 void SelfCollisionDetector::findProximityPairs() {
@@ -107,13 +108,12 @@ void SelfCollisionDetector::vertexTriangleProximityInCells(int t, const VisitSta
                 !owner->selfVertexTriangleEnabled(v, t) || !regionAllows(regions, regions[v], corner, 3)) {
                 continue;
             }
-            const bool sameCloth = owner->vertexCloth[v] == cloth;
+            const double* const factor = pairFactors(owner->vertexCloth[v] == cloth);
             double weights[3];
             double rest = 0.0;
             if (!vertexTriangleProximity(Vector3::at(x, corner[0]), Vector3::at(x, corner[1]),
-                                         Vector3::at(x, corner[2]), pairFactor(corner[0], sameCloth),
-                                         pairFactor(corner[1], sameCloth), pairFactor(corner[2], sameCloth),
-                                         Vector3::at(x, v), pairFactor(v, sameCloth), thickness,
+                                         Vector3::at(x, corner[2]), factor[corner[0]], factor[corner[1]],
+                                         factor[corner[2]], Vector3::at(x, v), factor[v], thickness,
                                          baryTolerance, weights, rest)) {
                 continue;
             }
@@ -148,11 +148,12 @@ void SelfCollisionDetector::edgeEdgeProximityInCells(int e, const VisitStamps::V
                 !regionAllows(regions, regions[other[1]], ends, 2)) {
                 continue;
             }
-            const bool sameCloth = owner->vertexCloth[other[0]] == owner->vertexCloth[ends[0]];
-            const FactoredSegment a{Vector3::at(x, ends[0]), Vector3::at(x, ends[1]),
-                                    pairFactor(ends[0], sameCloth), pairFactor(ends[1], sameCloth)};
-            const FactoredSegment b{Vector3::at(x, other[0]), Vector3::at(x, other[1]),
-                                    pairFactor(other[0], sameCloth), pairFactor(other[1], sameCloth)};
+            const double* const factor =
+                pairFactors(owner->vertexCloth[other[0]] == owner->vertexCloth[ends[0]]);
+            const FactoredSegment a{Vector3::at(x, ends[0]), Vector3::at(x, ends[1]), factor[ends[0]],
+                                    factor[ends[1]]};
+            const FactoredSegment b{Vector3::at(x, other[0]), Vector3::at(x, other[1]), factor[other[0]],
+                                    factor[other[1]]};
             EdgeProximity found;
             if (edgeEdgeProximity(a, b, thickness, found)) {
                 const double weights[4] = {found.t, 1.0 - found.t, found.s, 1.0 - found.s};

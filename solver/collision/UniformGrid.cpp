@@ -31,11 +31,6 @@ void UniformGrid::size(const Aabb& box, const double (&startSize)[3]) {
     }
 }
 
-CellRange UniformGrid::rangeOf(const Aabb& box) const {
-    return {cellCoordinate(box.min[0], 0), cellCoordinate(box.min[1], 1), cellCoordinate(box.min[2], 2),
-            cellCoordinate(box.max[0], 0), cellCoordinate(box.max[1], 1), cellCoordinate(box.max[2], 2)};
-}
-
 CellRange UniformGrid::clippedRangeOf(const Aabb& box) const {
     CellRange range;
     for (int a = 0; a < 3; ++a) {

@@ -41,7 +41,10 @@ struct UniformGrid {
         if (q >= kCoordinateLimit) {
             return kCoordinateLimit;
         }
-        return static_cast<int>(std::floor(q));
+        // floor by truncation, one lower for a negative fraction: the same integer as std::floor, which
+        // without SSE4.1 is a library call.
+        const int truncated = static_cast<int>(q);
+        return q < truncated ? truncated - 1 : truncated;
     }
     // The cell of coordinate x on `axis`, counted from the grid's low face; NaN below and large values
     // saturate, and nothing is raised or clipped.
@@ -50,9 +53,20 @@ struct UniformGrid {
     }
     // Raised to 0 below the grid, unbounded (wrapping) above it.
     int cellCoordinate(double x, int axis) const { return std::max(0, rawCoordinate(x, axis)); }
-    CellRange rangeOf(const Aabb& box) const;
+    // Inline for the same reason as saturatedFloor.
+    CellRange rangeOf(const Aabb& box) const {
+        return {cellCoordinate(box.min[0], 0), cellCoordinate(box.min[1], 1), cellCoordinate(box.min[2], 2),
+                cellCoordinate(box.max[0], 0), cellCoordinate(box.max[1], 1), cellCoordinate(box.max[2], 2)};
+    }
     // Clipped to [0, n] on every axis, n included: the far face of the grid lies at coordinate n.
     CellRange clippedRangeOf(const Aabb& box) const;
+
+    // The buckets that cells map onto, [0, this): every bucket when the grid has at least as many cells,
+    // else only the first, one per cell.
+    int bucketsInUse() const {
+        const std::int64_t cells = std::int64_t{dims[0]} * dims[1] * dims[2];
+        return static_cast<int>(std::min<std::int64_t>(cells, hashSize));
+    }
 
     // The bucket of cell (i, j, k): the wrapped cell's index in 64 bits, modulo hashSize (which must be
     // positive). Inline: the collider elements' cell walks ask it of every cell they pass through.

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,29 @@ TEST_F(PassFixture, AVertexThroughATriangleMiddleSplitsTheCorrectionThreeToOne) 
     EXPECT_EQ(solver.handler.ApplyImpulse(1), 0);
 }
 
+TEST_F(PassFixture, APassLeavesNoCorrectionBehindForTheNextPassOrStep) {
+    // Vertex 3 through A on twice the motion, corrected by a handler that has corrected nothing before.
+    end[11] = -0.3;
+    const std::vector<double> deeper = end;
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 1);
+    const std::vector<double> deeperCorrected = end;
+
+    SetUp();
+    end[11] = -0.1;
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 1);
+    const std::vector<double> corrected = end;
+    // The next pass finds nothing: it moves no vertex and leaves none involved.
+    ASSERT_EQ(solver.handler.ApplyImpulse(1), 0);
+    EXPECT_EQ(end, corrected);
+    for (int v = 0; v < 6; ++v) {
+        EXPECT_EQ(solver.handler.involved[v], 0) << v;
+    }
+    // A new step corrects to the bits of a fresh handler: no sum of the step before is left over.
+    end = deeper;
+    ASSERT_EQ(solver.handler.ApplyImpulse(0), 1);
+    EXPECT_EQ(end, deeperCorrected);
+}
+
 TEST_F(PassFixture, APairThatSharesManyBucketsIsTestedOnce) {
     // With few buckets every cell of the two triangles falls into the same ones, so each pair meets its
     // partner again and again; it must still be tested, and corrected, once, to the same bits.
@@ -112,6 +137,81 @@ TEST_F(PassFixture, ALaterPassCatchesAMovedVertexWhereverTheOtherMovedVerticesLi
         EXPECT_EQ(solver.handler.ApplyImpulse(1), 1) << buckets << " buckets";
         EXPECT_GT(endOf(3).z, endOf(0).z) << buckets << " buckets";
     }
+}
+
+// The buckets of a range of cells, each once.
+std::set<int> bucketsOf(const UniformGrid& grid, const CellRange& cells) {
+    std::set<int> buckets;
+    grid.forEachBucket(cells, [&](int b) { buckets.insert(b); });
+    return buckets;
+}
+
+// How many times each bucket of the table holds `element`.
+std::vector<int> timesEntered(const IntList* table, int bucketCount, int element) {
+    std::vector<int> times(static_cast<std::size_t>(bucketCount), 0);
+    for (int b = 0; b < bucketCount; ++b) {
+        for (int k = 0; k < table[b].count(); ++k) {
+            times[b] += table[b].at(k) == element ? 1 : 0;
+        }
+    }
+    return times;
+}
+
+// The entries a later pass leaves: those already there, and one in each bucket new to the element.
+std::vector<int> afterReentry(std::vector<int> times, const std::set<int>& newBuckets) {
+    for (const int b : newBuckets) {
+        times[b] = std::max(times[b], 1);
+    }
+    return times;
+}
+
+TEST_F(PassFixture, AMovedVertexAndItsEdgesEnterTheBucketsOfTheirNewCellsOnce) {
+    CollisionHandler& handler = solver.handler;
+    for (const int buckets : {0, 1, 2, 3, 7}) {
+        SetUp();
+        if (buckets > 0) {
+            handler.setHashSize(buckets);
+        }
+        ASSERT_EQ(handler.ApplyImpulse(0), 0);
+        const std::vector<int> elements = solver.vertexEdges[3];
+        const std::vector<int> vertexBefore = timesEntered(handler.clothVertexBuckets.get(), handler.hashSize, 3);
+        std::vector<std::vector<int>> edgesBefore;
+        for (const int e : elements) {
+            edgesBefore.push_back(timesEntered(handler.clothEdgeBuckets.get(), handler.hashSize, e));
+        }
+        // Vertex 3 slides well past A's far corner, clear of A: its cells change and nothing collides.
+        const CellRange cellsBefore = handler.vertexCells[3];
+        end[9] += 1.5;
+        handler.involved[3] = 1;
+        ASSERT_EQ(handler.ApplyImpulse(1), 0) << buckets << " buckets";
+        ASSERT_NE(handler.vertexCells[3], cellsBefore) << buckets << " buckets";
+        EXPECT_EQ(timesEntered(handler.clothVertexBuckets.get(), handler.hashSize, 3),
+                  afterReentry(vertexBefore, bucketsOf(handler.grid, handler.vertexCells[3])))
+            << buckets << " buckets";
+        for (std::size_t k = 0; k < elements.size(); ++k) {
+            const int e = elements[k];
+            EXPECT_EQ(timesEntered(handler.clothEdgeBuckets.get(), handler.hashSize, e),
+                      afterReentry(edgesBefore[k], bucketsOf(handler.grid, handler.edgeCells[e])))
+                << "edge " << e << ", " << buckets << " buckets";
+        }
+    }
+}
+
+TEST_F(PassFixture, AVertexLeftOutOfTheTableAtPassZeroEntersAllItsCellsOnALaterPass) {
+    CollisionHandler& handler = solver.handler;
+    ASSERT_EQ(handler.ApplyImpulse(0), 0);
+    // Held at all three corners, B neither sizes the grid nor meets A's bounds: the next pass 0 leaves its
+    // vertices out of the table, with the cells of the step before still recorded.
+    for (const int v : {3, 4, 5}) {
+        solver.constraintFlag[v] = 1;
+    }
+    ASSERT_EQ(handler.ApplyImpulse(0), 0);
+    const std::vector<int> none(static_cast<std::size_t>(handler.hashSize), 0);
+    ASSERT_EQ(timesEntered(handler.clothVertexBuckets.get(), handler.hashSize, 4), none);
+    handler.involved[4] = 1;
+    ASSERT_EQ(handler.ApplyImpulse(1), 0);
+    EXPECT_EQ(timesEntered(handler.clothVertexBuckets.get(), handler.hashSize, 4),
+              afterReentry(none, bucketsOf(handler.grid, handler.vertexCells[4])));
 }
 
 TEST_F(PassFixture, AnEndPositionThatIsNotANumberSpreadsToNoOtherVertex) {

@@ -231,6 +231,56 @@ TEST(SelfCollisionDetector, PinnedTrianglesAndEmptyGrids) {
     EXPECT_LT(solver.detector.triangleBoxes[0].min[0], free.min[0] - 4.0);
 }
 
+// The grid is sized on one thread while the others box the vertices and edges and copy the positions:
+// every box, the grid and the copy must come out as one thread makes them, with part of the cloth held
+// (kept out of the grid) and with a vertex flung far off (widening it).
+TEST(SelfCollisionDetector, BoxesGridAndPositionCopyAreTheSameAtEveryThreadCount) {
+    struct BoxesCase {
+        const char* name;
+        int heldVertices;
+        double flungX;
+    };
+    const BoxesCase cases[] = {{"free", 0, 0.0}, {"held corner", 200, 0.0}, {"flung vertex", 0, 40.0}};
+    for (const BoxesCase& c : cases) {
+        ClothSolver solver;
+        prepareDetector(solver, foldedCrumpledSheet(kSide, 21, 0.5));
+        ASSERT_GE(solver.triangleCount, 1024) << "large enough for the parallel loops";
+        std::fill_n(solver.constraintFlag.begin(), c.heldVertices, std::int8_t{1});
+        std::vector<double>& x = solver.positionBuffers[solver.currentBuffer];
+        x[3 * 7] += c.flungX;
+        const auto flattened = [](const std::vector<Aabb>& boxes) {
+            std::vector<double> values;
+            for (const Aabb& box : boxes) {
+                values.insert(values.end(), box.min, box.min + 3);
+                values.insert(values.end(), box.max, box.max + 3);
+            }
+            return values;
+        };
+        const auto runs = atEachThreadCount([&] {
+            SelfCollisionDetector& detector = solver.detector;
+            std::fill(detector.positions.begin(), detector.positions.end(),
+                      std::numeric_limits<double>::quiet_NaN());
+            detector.updateBoxes(x.data());
+            std::vector<double> state = detector.positions;
+            for (const std::vector<Aabb>* boxes :
+                 {&detector.triangleBoxes, &detector.edgeBoxes, &detector.vertexBoxes}) {
+                const std::vector<double> values = flattened(*boxes);
+                state.insert(state.end(), values.begin(), values.end());
+            }
+            const UniformGrid& grid = detector.grid;
+            state.insert(state.end(), grid.bounds.min, grid.bounds.min + 3);
+            state.insert(state.end(), grid.bounds.max, grid.bounds.max + 3);
+            state.insert(state.end(), grid.cellSize, grid.cellSize + 3);
+            state.insert(state.end(), grid.dims, grid.dims + 3);
+            return state;
+        });
+        EXPECT_TRUE(std::equal(x.begin(), x.end(), runs[0].begin()))
+            << c.name << ": the copy of the positions";
+        EXPECT_TRUE(sameBits(runs[0], runs[1])) << c.name;
+        EXPECT_TRUE(sameBits(runs[0], runs[2])) << c.name;
+    }
+}
+
 TEST(SelfCollisionDetector, CoordinatesThatAreNotFiniteOrHugeNeitherHangNorFault) {
     const double values[] = {std::numeric_limits<double>::quiet_NaN(),
                              std::numeric_limits<double>::infinity(),

@@ -100,6 +100,32 @@ TEST(UniformGrid, CoordinatesSaturateInsteadOfOverflowing) {
     }
 }
 
+// Inside the limits the saturating floor is floor itself, at integers, just beside them, for negative
+// fractions, signed zeros and subnormals, and over random magnitudes.
+TEST(UniformGrid, SaturatedFloorIsFloorWithinTheLimits) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.5,
+                                  -0.5,
+                                  5e-324,
+                                  -5e-324,
+                                  std::nextafter(3.0, 0.0),
+                                  std::nextafter(-3.0, 0.0),
+                                  std::nextafter(-3.0, -4.0),
+                                  UniformGrid::kCoordinateLimit - 0.5,
+                                  -UniformGrid::kCoordinateLimit + 0.5};
+    std::mt19937_64 random(17);
+    for (int k = 0; k < 20000; ++k) {
+        const double magnitude = std::ldexp(1.0, static_cast<int>(random() % 60) - 30);
+        values.push_back(std::uniform_real_distribution<double>(-magnitude, magnitude)(random));
+    }
+    for (const double q : values) {
+        EXPECT_EQ(UniformGrid::saturatedFloor(q), static_cast<int>(std::floor(q))) << q;
+    }
+}
+
 TEST(UniformGrid, RangesBeyondTheGridWrapOntoLowCells) {
     const UniformGrid grid = sized(box(0, 0, 0, 3.5, 1, 1), 1.0, 2.0, 2.0, 1000);
     ASSERT_EQ(grid.dims[0], 4);
@@ -123,6 +149,23 @@ TEST(UniformGrid, ARangeLongerThanTheGridVisitsEachColumnOnce) {
     std::vector<int> exact = visits(grid, {0, 0, 0, grid.dims[0] - 1, grid.dims[1] - 1, grid.dims[2] - 1});
     EXPECT_EQ(std::multiset<int>(huge.begin(), huge.end()), std::multiset<int>(exact.begin(), exact.end()));
     EXPECT_TRUE(visits(grid, {2, 0, 0, 1, 0, 0}).empty()) << "an empty range";
+}
+
+// The bucket tables are filled over the buckets in use only: a walk over the whole grid must reach exactly
+// those, with fewer buckets than cells, as many, and more.
+TEST(UniformGrid, TheBucketsInUseAreExactlyThoseTheCellsMapOnto) {
+    for (const int hashSize : {1, 7, 72, 73, 1000}) {
+        const UniformGrid grid = sized(box(0, 0, 0, 5, 3, 2), 1.0, 1.0, 1.0, hashSize);
+        ASSERT_EQ(grid.dims[0] * grid.dims[1] * grid.dims[2], 72);
+        const std::vector<int> walked =
+            visits(grid, {0, 0, 0, grid.dims[0] - 1, grid.dims[1] - 1, grid.dims[2] - 1});
+        const std::set<int> reached(walked.begin(), walked.end());
+        ASSERT_EQ(static_cast<int>(reached.size()), grid.bucketsInUse()) << "hash " << hashSize;
+        EXPECT_EQ(*reached.begin(), 0) << "hash " << hashSize;
+        EXPECT_EQ(*reached.rbegin(), grid.bucketsInUse() - 1) << "hash " << hashSize;
+    }
+    const double big = UniformGrid::kMaxCellsPerAxis;
+    EXPECT_EQ(sized(box(0, 0, 0, big, big, big), 1.0, 1.0, 1.0, 2147483647).bucketsInUse(), 2147483647);
 }
 
 TEST(UniformGrid, AWalkVisitsTheBucketOfEachCellOfItsRangeInOrder) {
