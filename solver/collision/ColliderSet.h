@@ -79,9 +79,19 @@ public:
     bool triangleInRegion(int t, int r) const;
 
     // Whether an element takes part in contacts: its collider is active and all its points may collide.
-    bool vertexTakesPart(int point) const;
-    bool edgeTakesPart(int e) const;
-    bool triangleTakesPart(int t) const;
+    // Inline: the grid asks this of every collider element in every step.
+    bool vertexTakesPart(int point) const {
+        return entries[vertexCollider[point]].active && collideFlags[point] != 0;
+    }
+    bool edgeTakesPart(int e) const {
+        return entries[edgeCollider[e]].active && collideFlags[edges[2 * e]] != 0 &&
+               collideFlags[edges[2 * e + 1]] != 0;
+    }
+    bool triangleTakesPart(int t) const {
+        const int* corner = &triangles[3 * t];
+        return entries[triangleCollider[t]].active && collideFlags[corner[0]] != 0 &&
+               collideFlags[corner[1]] != 0 && collideFlags[corner[2]] != 0;
+    }
 
     int previousIndex = 0;
     int currentIndex = 1;

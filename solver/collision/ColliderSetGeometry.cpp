@@ -78,18 +78,3 @@ bool ColliderSet::triangleInRegion(int t, int r) const {
     return std::ranges::any_of(regions, [](int region) { return region == 0; }) ||
            std::ranges::all_of(regions, [r](int region) { return region == r; });
 }
-
-bool ColliderSet::vertexTakesPart(int point) const {
-    return entries[vertexCollider[point]].active && collideFlags[point] != 0;
-}
-
-bool ColliderSet::edgeTakesPart(int e) const {
-    return entries[edgeCollider[e]].active && collideFlags[edges[2 * e]] != 0 &&
-           collideFlags[edges[2 * e + 1]] != 0;
-}
-
-bool ColliderSet::triangleTakesPart(int t) const {
-    const int* corner = &triangles[3 * t];
-    return entries[triangleCollider[t]].active && collideFlags[corner[0]] != 0 &&
-           collideFlags[corner[1]] != 0 && collideFlags[corner[2]] != 0;
-}

@@ -14,10 +14,10 @@
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
+#include "solver/collision/BoxUnion.h"
 #include "solver/collision/ColliderSet.h"
 #include "solver/collision/ElementCells.h"
 
@@ -32,38 +32,6 @@ struct ShiftedPoint {
 
 Aabb swept(Aabb end, const Aabb& start) {
     return end.merge(start);
-}
-
-// The union of the boxes of the elements that take part. Minima and maxima of finite bounds (the collider
-// set admits no other points) come out the same in any order, so each thread merges the boxes of its share
-// and the shares merge after.
-template <typename TakesPart>
-Aabb unionOfBoxes(const std::vector<Aabb>& boxes, int count, TakesPart takesPart) {
-    Aabb bounds;
-#pragma omp parallel if (count >= kMinParallelCount)
-    {
-        Aabb share;
-#pragma omp for schedule(static) nowait
-        for (int k = 0; k < count; ++k) {
-            if (takesPart(k)) {
-                share.merge(boxes[k]);
-            }
-        }
-#pragma omp critical(weftrix_union_of_boxes)
-        if (share.valid) {
-            bounds.merge(share);
-        }
-    }
-    return bounds;
-}
-
-bool hasNaN(const Aabb& box) {
-    for (int a = 0; a < 3; ++a) {
-        if (std::isnan(box.min[a]) || std::isnan(box.max[a])) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The cell of coordinate x on `axis`, held to [0, n - 1]; NaN gives 0. Below n - 1 a coordinate of 0 or more
@@ -160,48 +128,24 @@ int CollisionHandler::measureClothTriangles(BoxForm form) {
         return !(held(corner[0]) && held(corner[1]) && held(corner[2]));
     };
     sizingExtents.resize(static_cast<std::size_t>(triangleCount));
-    clothBounds.clear();
-    int measured = 0;
-    bool unordered = false;
-#pragma omp parallel if (triangleCount >= kMinParallelCount) reduction(+ : measured) reduction(|| : unordered)
-    {
-        Aabb share;
-#pragma omp for schedule(dynamic, 100) nowait
-        for (int t = 0; t < triangleCount; ++t) {
-            std::array<double, 3>& extents = sizingExtents[t];
-            extents = {0.0, 0.0, 0.0};
-            if (!triangleCollidable(t)) {
-                continue;
-            }
-            const Aabb box = triangleBox(t, form);
-            triangleBoxes[t] = box;
-            if (!sizesGrid(t)) {
-                continue;
-            }
-            share.merge(box);
-            for (int a = 0; a < 3; ++a) {
-                extents[a] = box.extent(a);
-            }
-            unordered = unordered || hasNaN(box);
-            ++measured;
+    const BoxUnion measured = unionInElementOrder(triangleCount, [&](int t) -> const Aabb* {
+        std::array<double, 3>& extents = sizingExtents[t];
+        extents = {0.0, 0.0, 0.0};
+        if (!triangleCollidable(t)) {
+            return nullptr;
         }
-        // Minima and maxima of finite boxes come out the same whichever thread merges which share.
-#pragma omp critical(weftrix_cloth_bounds)
-        if (share.valid) {
-            clothBounds.merge(share);
+        triangleBoxes[t] = triangleBox(t, form);
+        const Aabb& box = triangleBoxes[t];
+        if (!sizesGrid(t)) {
+            return nullptr;
         }
-    }
-    if (unordered) {
-        // A NaN coordinate is kept or passed over depending on the order of the merge: the bounds are
-        // merged again in triangle order, so that they do not depend on the thread count.
-        clothBounds.clear();
-        for (int t = 0; t < triangleCount; ++t) {
-            if (triangleCollidable(t) && sizesGrid(t)) {
-                clothBounds.merge(triangleBoxes[t]);
-            }
+        for (int a = 0; a < 3; ++a) {
+            extents[a] = box.extent(a);
         }
-    }
-    return measured;
+        return &box;
+    });
+    clothBounds = measured.bounds;
+    return measured.count;
 }
 
 void CollisionHandler::Bound_tri(BoxForm form) {
@@ -241,10 +185,9 @@ void CollisionHandler::Bound_tri(BoxForm form) {
     const ColliderSet& set = *colliders;
     const double* current = set.currentPositions();
     const double* previous = set.previousPositions();
-#pragma omp parallel for schedule(static) if (set.triangleCount >= kMinParallelCount)
-    for (int c = 0; c < set.triangleCount; ++c) {
+    const BoxUnion boxed = unionInElementOrder(set.triangleCount, [&](int c) -> const Aabb* {
         if (!set.triangleTakesPart(c)) {
-            continue;
+            return nullptr;
         }
         const int* corner = &set.triangles[3 * c];
         Aabb box =
@@ -256,9 +199,9 @@ void CollisionHandler::Bound_tri(BoxForm form) {
             box.merge(Aabb::fromTriangle(a.p, b.p, d.p));
         }
         colliderTriangleBoxes[c] = box;
-    }
-    colliderBounds = unionOfBoxes(colliderTriangleBoxes, set.triangleCount,
-                                  [&set](int c) { return set.triangleTakesPart(c); });
+        return &colliderTriangleBoxes[c];
+    });
+    colliderBounds = boxed.bounds;
 }
 
 void CollisionHandler::sizeGrid() {

@@ -39,7 +39,3 @@ CellRange UniformGrid::clippedRangeOf(const Aabb& box) const {
     }
     return range;
 }
-
-int UniformGrid::bucketOf(int i, int j, int k) const {
-    return wrappedBucket(wrap(i, 0), wrap(j, 1), wrap(k, 2));
-}

@@ -69,8 +69,8 @@ struct UniformGrid {
     }
 
     // The bucket of cell (i, j, k): the wrapped cell's index in 64 bits, modulo hashSize (which must be
-    // positive).
-    int bucketOf(int i, int j, int k) const;
+    // positive). Inline: the collider elements' cell walks ask it of every cell they pass through.
+    int bucketOf(int i, int j, int k) const { return wrappedBucket(wrap(i, 0), wrap(j, 1), wrap(k, 2)); }
 
     // Calls visit(bucket) for every cell of the range, i outermost, k innermost; an axis whose range spans
     // more than the grid visits each wrapped column once.
