@@ -107,14 +107,17 @@ bool edgeEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, doubl
                        EdgeProximity& result) {
     const Vector3 dA = a.end - a.start;
     const Vector3 dB = b.end - b.start;
-    const Vector3 across = cross(unitOrZero(dA, length(dA)), unitOrZero(dB, length(dB)));
+    // Each length is a square root, needed again by a clamped skew test: taken once here.
+    const double lengthA = length(dA);
+    const double lengthB = length(dB);
+    const Vector3 across = cross(unitOrZero(dA, lengthA), unitOrZero(dB, lengthB));
     // A sum of squares is zero exactly when its square root is: the length itself is not needed.
     return dot(across, across) == 0.0 ? parallelEdgeProximity(a, b, thickness, result)
-                                      : skewEdgeProximity(a, b, thickness, result);
+                                      : skewEdgeProximity(a, b, lengthA, lengthB, thickness, result);
 }
 
-bool skewEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double thickness,
-                       EdgeProximity& result) {
+bool skewEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double lengthA, double lengthB,
+                       double thickness, EdgeProximity& result) {
     const Vector3 dA = a.end - a.start;
     const Vector3 dB = b.end - b.start;
     const Vector3 w = b.start - a.start;
@@ -137,14 +140,14 @@ bool skewEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, doubl
     Vector3 p = pointAt(a, s);
     Vector3 q = pointAt(b, t);
     if (gs != 0.0 || gt != 0.0) {
-        if (std::abs(gs * length(dA)) >= std::abs(gt * length(dB))) {
+        if (std::abs(gs * lengthA) >= std::abs(gt * lengthB)) {
             sOut = gs > 0.0 ? 1.0 : 0.0;
             p = gs > 0.0 ? a.end : a.start;
-            tOut = segmentClosestPoints(a.start, a.end, b.start, b.end, s, t, q);
+            tOut = segmentClosestPoints(a.start, a.end, b.start, b.end, lengthA, lengthB, s, t, q);
         } else {
             tOut = gt > 0.0 ? 1.0 : 0.0;
             q = gt > 0.0 ? b.end : b.start;
-            sOut = segmentClosestPoints(b.start, b.end, a.start, a.end, t, s, p);
+            sOut = segmentClosestPoints(b.start, b.end, a.start, a.end, lengthB, lengthA, t, s, p);
         }
     }
     if (acceptAt(p, q, sOut, tOut, rest, result)) {
@@ -201,11 +204,11 @@ bool parallelEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, d
 }
 
 double segmentClosestPoints(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1,
-                            double a, double b, Vector3& point) {
+                            double lengthP, double lengthQ, double a, double b, Vector3& point) {
     const Vector3 dP = p1 - p0;
     const Vector3 dQ = q1 - q0;
     const Vector3 shift = a > 0.0 ? (1.0 - a) * dP : a < 0.0 ? -a * dQ : Vector3{};
-    const double c = b + dot(shift, unitOrZero(dP, length(dP))) / length(dQ);
+    const double c = b + dot(shift, unitOrZero(dP, lengthP)) / lengthQ;
     if (c >= 1.0) {
         point = q1;
         return 1.0;

@@ -38,8 +38,9 @@ bool edgeEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, doubl
 // The closest points of the two lines; a parameter that falls outside its segment is clamped on the
 // segment with the larger excess in length, and the other follows by segmentClosestPoints. The rest
 // distance interpolates the factors at the unclamped parameters. On rejection both parameters are 0.
-bool skewEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double thickness,
-                       EdgeProximity& result);
+// `lengthA` and `lengthB` are the segments' lengths, exactly as length(end - start) gives them.
+bool skewEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double lengthA, double lengthB,
+                       double thickness, EdgeProximity& result);
 // Parallel segments: the distance of the two lines, then the middle of their overlap, or the nearest
 // endpoints when B lies wholly before or beyond A. A segment of no length is measured as a point against
 // the other segment.
@@ -48,6 +49,7 @@ bool parallelEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, d
 
 // The point of S2 = (q0, q1) that follows when the closest point of S1 = (p0, p1) moves from parameter a to
 // its nearest end, starting from parameter b on S2: returns the parameter on S2, clamped to [0, 1], and
-// writes its point. A parameter that is not a number gives the midpoint, 0.5.
+// writes its point. A parameter that is not a number gives the midpoint, 0.5. `lengthP` and `lengthQ` are
+// the segments' lengths, exactly as length(p1 - p0) and length(q1 - q0) give them.
 double segmentClosestPoints(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1,
-                            double a, double b, Vector3& point);
+                            double lengthP, double lengthQ, double a, double b, Vector3& point);
