@@ -97,6 +97,10 @@ TEST(EdgeEdgeProximity, SkewAndParallelCases) {
         // unclamped s: 0.05 (1 (1 - 1.05) + 3 x 1.05 + 1 + 1) = 0.205.
         {"skew, clamped, factors at the unclamped parameter", segment({0, 0, 0}, {1, 0, 0}, 1, 3),
          segment({1.05, -0.5, 0.05}, {1.05, 0.5, 0.05}), true, 1.0, 0.45, 0.205},
+        // Both parameters overshoot, s = 1.05 by more than t = 1.03, but B is three times as long: its
+        // excess is the larger in length, so B is clamped and s follows to 1.05 - 0.03 x 3 = 0.96.
+        {"skew, both clamped, the larger excess in length decides", segment({0, 0, 0}, {1, 0, 0}, 2, 2),
+         segment({1.05, -3.09, 0.05}, {1.05, -0.09, 0.05}, 2, 2), true, 0.96, 1.0, 0.2},
         {"parallel, overlapping side by side", unitX, segment({0.5, 0, 0.05}, {1.5, 0, 0.05}), true, 0.75,
          0.25, 0.1},
         {"parallel, B inside A", unitX, segment({0.6, 0.05, 0}, {0.2, 0.05, 0}), true, 0.4, 0.5, 0.1},
