@@ -138,10 +138,7 @@ void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstW
 class VertexOwners {
 public:
     explicit VertexOwners(int threads) : threads_(static_cast<std::uint64_t>(threads)) {}
-    // A lone thread owns every vertex and skips the hashing.
-    int ownerOf(int v) const {
-        return threads_ == 1 ? 0 : ownerOfStripe(static_cast<std::uint32_t>(v) >> kStripeShift);
-    }
+    int ownerOf(int v) const { return ownerOfStripe(static_cast<std::uint32_t>(v) >> kStripeShift); }
     RepulsionCornerOwners cornerOwners(const RepulsionPair& pair) const {
         RepulsionCornerOwners owners;
         for (int m = 0; m < 4; ++m) {
@@ -249,6 +246,9 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
             repulsionCornerOwners.resize(repulsionShares.size());
         }
         const VertexOwners owners(omp_get_num_threads());
+        // A lone thread owns every corner: it neither writes the owners nor reads them back.
+        const bool alone = omp_get_num_threads() == 1;
+        const RepulsionCornerOwners ownedByLoneThread{};
         for (int first = 0; first < added; first += kBatch) {
             const int batch = std::min(kBatch, added - first);
             const std::size_t firstShare = static_cast<std::size_t>(first / kBatch % 2 * kBatch);
@@ -258,15 +258,17 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
             for (int k = 0; k < batch; ++k) {
                 const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
                 repulsionShare(*this, pair, shares[k]);
-                cornerOwners[k] = owners.cornerOwners(pair);
+                if (!alone) {
+                    cornerOwners[k] = owners.cornerOwners(pair);
+                }
                 if (first + k < complete) {
                     addDynamicBlocks(*this, pair, firstWalkSlot, shares[k]);
                 }
             }
             for (int k = 0; k < batch; ++k) {
-                if (cornerOwners[k].includes(thread)) {
+                if (alone || cornerOwners[k].includes(thread)) {
                     addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)], shares[k],
-                                  cornerOwners[k], thread);
+                                  alone ? ownedByLoneThread : cornerOwners[k], thread);
                 }
             }
         }
