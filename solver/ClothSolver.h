@@ -26,8 +26,6 @@
 #include "solver/collision/CollisionHandler.h"
 #include "solver/collision/CollisionRelations.h"
 #include "solver/collision/SelfCollisionDetector.h"
-#include "solver/forces/ElementShare.h"
-#include "solver/forces/RepulsionPair.h"
 #include "solver/forces/RepulsionSpringChunks.h"
 #include "solver/wfInterrupt.h"
 
@@ -285,12 +283,8 @@ public:
 
     // Scratch lists of the self-contact term.
     std::unique_ptr<Array<unsigned>[]> shortSpringPartners;
-    // The springs one walk accepted, in walk order, the chunks' lists they are gathered from, and their
-    // shares and corner owners.
-    RepulsionPairList repulsionPairs;
+    // The springs one walk accepted, chunk by chunk in walk order.
     RepulsionSpringChunks repulsionChunks;
-    std::vector<ElementShare<4>> repulsionShares;
-    std::vector<RepulsionCornerOwners> repulsionCornerOwners;
 
     // h in seconds, 2h/3 and 4h^2/9, always set together.
     double timeStep = 1.0 / 90.0;
@@ -520,7 +514,7 @@ private:
     void addVertexTriangleContacts();
     void listShortSprings();
     void addEdgeEdgeContacts();
-    // The springs of a walk over elementCount elements, listed into repulsionPairs on every thread and
+    // The springs of a walk over elementCount elements, listed into repulsionChunks on every thread and
     // added in parallel, damped with friction or the stiffer pull-back spring without damping; every sum that
     // springs share is taken in list order.
     void addRepulsionPairs(int elementCount, RepulsionSpringLister listSprings);

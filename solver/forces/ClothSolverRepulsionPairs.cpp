@@ -6,15 +6,20 @@
 //     springs into the chunk's list, each with its pair        the walk's SpringLister
 //     blocks' targets (static entry, own dynamic entry or
 //     diagonal) and its count of dynamic blocks
-//   a prefix sum over the chunks places their springs and      placeChunks and gatherChunk
-//     dynamic slots in walk order; the chunks copied there
+//   a prefix sum over the chunks places their springs and      placeChunks
+//     dynamic slots in walk order
 //   the entry array grown once for every dynamic slot          claimDynamicSlots
-//   in batches: the kernels, each writing its dynamic blocks   repulsionShare and addDynamicBlocks
-//     into its own slots, and the owners of its corners         VertexOwners
-//   then forces, diagonal and static blocks, which springs     addOwnedParts
-//     share: each thread adds those of its own vertices, in
-//     walk order, passing by the springs whose owners hold
-//     none of its vertices
+//   each thread, over the vertices of its own range: the       addOwnedSprings
+//     springs with a corner there, in walk order, each
+//     spring's kernel run by every thread it touches, which
+//     adds the forces, diagonal and static blocks of its own
+//     corners; the owner of corner 0 writes the spring's
+//     dynamic blocks into its own slots
+//
+// The threads share no part of a spring: a spring that spans two ranges has its kernel run twice (most
+// springs lie in one), which costs less than handing its share from core to core. Who owns a vertex decides
+// only who adds into it, never the order: each vertex's sums are taken in walk order on any number of
+// threads.
 #include "solver/ClothSolver.h"
 
 #include <algorithm>
@@ -65,26 +70,17 @@ void findBlockTargets(const ClothSolver& solver, RepulsionPair& pair) {
 // Gives every spring's dynamic blocks their entries, `needed` of them past those in use in walk order, and
 // grows the array once for all of them. Returns how many springs, from the first, have all their entries:
 // every one, unless the array cannot grow, which sets blockEntryGrowthFailed and leaves the springs that fit.
-int claimDynamicSlots(ClothSolver& solver, std::int64_t needed) {
-    const RepulsionPairList& pairs = solver.repulsionPairs;
+std::size_t claimDynamicSlots(ClothSolver& solver, const RepulsionSpringChunks& chunks) {
+    const std::int64_t needed = chunks.dynamicBlockCount();
     if (needed <= INT_MAX && solver.reserveBlockEntries(static_cast<int>(needed))) {
         solver.blockEntryCount += static_cast<int>(needed);
-        return static_cast<int>(pairs.size());
+        return chunks.springCount();
     }
     solver.blockEntryGrowthFailed = true;
-    const std::int64_t room = std::int64_t{solver.blockEntryCapacity} - solver.blockEntryCount;
-    int fitting = 0;
-    std::int64_t used = 0;
-    for (; fitting < static_cast<int>(pairs.size()); ++fitting) {
-        const std::int64_t end =
-            fitting + 1 < static_cast<int>(pairs.size()) ? pairs[fitting + 1].firstDynamicSlot : needed;
-        if (end > room) {
-            break;
-        }
-        used = end;
-    }
-    solver.blockEntryCount += static_cast<int>(used);
-    return fitting;
+    const RepulsionSpringChunks::Fitting fitting =
+        chunks.springsFittingIn(std::int64_t{solver.blockEntryCapacity} - solver.blockEntryCount);
+    solver.blockEntryCount += static_cast<int>(fitting.dynamicBlocks);
+    return fitting.springs;
 }
 
 RepulsionCoefficients repulsionCoefficients(const ClothSolver& solver, const int (&vertices)[4]) {
@@ -118,11 +114,23 @@ void repulsionShare(const ClothSolver& solver, const RepulsionPair& pair, Elemen
     kernel(a, b, c, w, d, r, coefficients, share);
 }
 
+// The vertices [first, end) whose forces, diagonal blocks and static entries, by their smaller vertex, one
+// thread of a team adds: contiguous, so that a thread meets the springs of its own stretch of cloth and the
+// two ends of most springs fall to one thread.
+struct OwnedVertices {
+    int first;
+    int end;
+
+    OwnedVertices(int thread, int threads, int vertexCount)
+        : first(static_cast<int>(std::int64_t{vertexCount} * thread / threads)),
+          end(static_cast<int>(std::int64_t{vertexCount} * (thread + 1) / threads)) {}
+    bool holds(int v) const { return v >= first && v < end; }
+};
+
 // Touches the spring's own entries only: springs write theirs in parallel. Like every entry a spring adds
 // into, the slots were claimed for it and are in use, so the blocks go straight into them.
-void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstWalkSlot,
-                      const ElementShare<4>& share) {
-    int slot = firstWalkSlot + pair.firstDynamicSlot;
+void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstSlot, const ElementShare<4>& share) {
+    int slot = firstSlot;
     forEachCornerPair([&](int p, int m, int n) {
         if (pair.blockTargets[p] == RepulsionPair::kDynamicBlock) {
             addToBlockEntry(solver.blockEntries[slot++], pair.vertices[m], pair.vertices[n], share.pairs[p]);
@@ -130,41 +138,10 @@ void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstW
     });
 }
 
-// Which thread of a team of `threads` owns each vertex: the owner adds every force and diagonal block of
-// its vertices and every static entry whose smaller vertex is one of them. A batch of springs in walk order
-// touches a few narrow runs of vertex indices, so ownership deals out short stripes of vertices scattered
-// over the team, rather than one long range per thread, which would leave a batch's shared parts to one
-// thread while the others wait. A stripe still spans several cache lines of forces and blocks.
-class VertexOwners {
-public:
-    explicit VertexOwners(int threads) : threads_(static_cast<std::uint64_t>(threads)) {}
-    int ownerOf(int v) const { return ownerOfStripe(static_cast<std::uint32_t>(v) >> kStripeShift); }
-    RepulsionCornerOwners cornerOwners(const RepulsionPair& pair) const {
-        RepulsionCornerOwners owners;
-        for (int m = 0; m < 4; ++m) {
-            owners.threads[m] = ownerOf(pair.vertices[m]);
-        }
-        return owners;
-    }
-
-private:
-    static constexpr int kStripeShift = 4;
-    // Fibonacci hashing scatters consecutive stripes; the multiply-shift maps the hash onto the team
-    // without a division.
-    int ownerOfStripe(std::uint32_t stripe) const {
-        const std::uint32_t scattered = stripe * 2654435769u;
-        return static_cast<int>((std::uint64_t{scattered} * threads_) >> 32);
-    }
-    std::uint64_t threads_;
-};
-
-// Adds the parts of a share that other springs add into too, those of the corners `thread` owns only.
-// Every thread walks the batch in walk order, so each sum is taken in that order on any number of threads.
+// Adds the parts of a share that other springs add into too, those of the corners the thread owns only.
 void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const ElementShare<4>& share,
-                   const RepulsionCornerOwners& owners, int thread) {
-    bool ownsCorner[4];
+                   const bool (&ownsCorner)[4]) {
     for (int m = 0; m < 4; ++m) {
-        ownsCorner[m] = owners.threads[m] == thread;
         if (ownsCorner[m]) {
             addVertexShare(solver, pair.vertices[m], share.force[m], share.diagonal[m]);
         }
@@ -182,6 +159,40 @@ void addOwnedParts(ClothSolver& solver, const RepulsionPair& pair, const Element
             addSymmetricPart(solver.diagonalBlocks[static_cast<std::size_t>(row)], share.pairs[p]);
         }
     });
+}
+
+// The walk's springs in walk order, the first `added` of them, that touch the thread's own vertices; the
+// first `complete` have dynamic slots from firstWalkSlot on.
+void addOwnedSprings(ClothSolver& solver, const OwnedVertices& own, int firstWalkSlot, std::size_t complete,
+                     std::size_t added) {
+    const RepulsionSpringChunks& chunks = solver.repulsionChunks;
+    // Declared once: its members start zeroed, which per spring would cost a tenth of the kernel, and every
+    // kernel writes every part.
+    ElementShare<4> share;
+    for (int chunk = 0; chunk < chunks.chunkCount() && chunks.firstSpring(chunk) < added; ++chunk) {
+        if (!chunks.mayTouch(chunk, own.first, own.end)) {
+            continue;
+        }
+        const RepulsionPairList& springs = chunks.springs(chunk);
+        const std::size_t firstSpring = chunks.firstSpring(chunk);
+        const std::size_t count = std::min(springs.size(), added - firstSpring);
+        for (std::size_t k = 0; k < count; ++k) {
+            const RepulsionPair& pair = springs[k];
+            const bool ownsCorner[4] = {own.holds(pair.vertices[0]), own.holds(pair.vertices[1]),
+                                        own.holds(pair.vertices[2]), own.holds(pair.vertices[3])};
+            if (!(ownsCorner[0] | ownsCorner[1] | ownsCorner[2] | ownsCorner[3])) {
+                continue;
+            }
+            repulsionShare(solver, pair, share);
+            if (ownsCorner[0] && firstSpring + k < complete) {
+                addDynamicBlocks(solver, pair,
+                                 static_cast<int>(firstWalkSlot + chunks.firstDynamicBlock(chunk) +
+                                                  pair.firstDynamicSlot),
+                                 share);
+            }
+            addOwnedParts(solver, pair, share, ownsCorner);
+        }
+    }
 }
 
 // Lists the springs of one chunk of the walk's elements in the chunk's list, each with its block targets
@@ -205,72 +216,31 @@ void listChunk(const ClothSolver& solver, RepulsionSpringLister listSprings, Rep
 } // namespace
 
 void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister listSprings) {
-    repulsionPairs.clear();
+    repulsionChunks.prepare(elementCount);
     if (blockEntryGrowthFailed) {
         return;
     }
-    // Batches whose shares (6.7 MB) stay in the last-level cache until the shared parts are added, large
-    // enough that the team meets only once a batch a few hundred times a step on a large cloth: on a busy
-    // machine every meeting waits for a thread the system had put aside. Two batches' shares: a thread that
-    // is done with a batch computes the next one's while the others still read theirs.
-    constexpr int kBatch = 8192;
     const int team = teamSizeFor(elementCount, omp_get_max_threads());
-    repulsionChunks.prepare(elementCount);
     const int chunkCount = repulsionChunks.chunkCount();
     int firstWalkSlot = 0;
-    int complete = 0;
-    int added = 0;
+    std::size_t complete = 0;
+    std::size_t added = 0;
 #pragma omp parallel num_threads(team)
     {
-        const int thread = omp_get_thread_num();
 #pragma omp for schedule(dynamic, 1)
         for (int chunk = 0; chunk < chunkCount; ++chunk) {
             listChunk(*this, listSprings, repulsionChunks, chunk);
         }
 #pragma omp single
-        repulsionPairs.resize(repulsionChunks.placeChunks());
-        // Chunks in the folds hold most of the springs: they are dealt as the threads come here too.
-#pragma omp for schedule(dynamic, 4)
-        for (int chunk = 0; chunk < chunkCount; ++chunk) {
-            repulsionChunks.gatherChunk(chunk, repulsionPairs.data());
-        }
-#pragma omp single
         {
-            const int count = static_cast<int>(repulsionPairs.size());
+            const std::size_t count = repulsionChunks.placeChunks();
             firstWalkSlot = blockEntryCount;
-            complete = claimDynamicSlots(*this, repulsionChunks.dynamicBlockCount());
+            complete = claimDynamicSlots(*this, repulsionChunks);
             // A spring whose dynamic entries could not be had still adds the rest of its share; the walk
             // ends there.
             added = std::min(count, complete + 1);
-            repulsionShares.resize(static_cast<std::size_t>(std::min(added, 2 * kBatch)));
-            repulsionCornerOwners.resize(repulsionShares.size());
         }
-        const VertexOwners owners(omp_get_num_threads());
-        // A lone thread owns every corner: it neither writes the owners nor reads them back.
-        const bool alone = omp_get_num_threads() == 1;
-        const RepulsionCornerOwners ownedByLoneThread{};
-        for (int first = 0; first < added; first += kBatch) {
-            const int batch = std::min(kBatch, added - first);
-            const std::size_t firstShare = static_cast<std::size_t>(first / kBatch % 2 * kBatch);
-            ElementShare<4>* const shares = repulsionShares.data() + firstShare;
-            RepulsionCornerOwners* const cornerOwners = repulsionCornerOwners.data() + firstShare;
-#pragma omp for schedule(dynamic, 64)
-            for (int k = 0; k < batch; ++k) {
-                const RepulsionPair& pair = repulsionPairs[static_cast<std::size_t>(first + k)];
-                repulsionShare(*this, pair, shares[k]);
-                if (!alone) {
-                    cornerOwners[k] = owners.cornerOwners(pair);
-                }
-                if (first + k < complete) {
-                    addDynamicBlocks(*this, pair, firstWalkSlot, shares[k]);
-                }
-            }
-            for (int k = 0; k < batch; ++k) {
-                if (alone || cornerOwners[k].includes(thread)) {
-                    addOwnedParts(*this, repulsionPairs[static_cast<std::size_t>(first + k)], shares[k],
-                                  alone ? ownedByLoneThread : cornerOwners[k], thread);
-                }
-            }
-        }
+        addOwnedSprings(*this, OwnedVertices(omp_get_thread_num(), omp_get_num_threads(), vertexCount),
+                        firstWalkSlot, complete, added);
     }
 }

@@ -22,20 +22,7 @@ struct RepulsionPair {
     // False for a pair that lies across an intersection path: the undamped pull-back spring.
     bool damped;
     // Filled when the springs are added: each pair block's static entry or one of the kinds above, in the
-    // share's pair order, and the first of the spring's dynamic slots, counted from the walk's first.
+    // share's pair order, and the first of the spring's dynamic slots, counted from its chunk's first.
     int blockTargets[ElementShare<4>::kPairCount];
     int firstDynamicSlot;
-};
-
-// The thread of the team that adds the shared parts of each corner of a spring, in corner order. Kept apart
-// from the spring, in a small record: every thread looks at every spring's owners to find its own, and
-// reads the spring itself only then.
-struct RepulsionCornerOwners {
-    int threads[4];
-
-    bool includes(int thread) const {
-        // Without short cuts: one compare of all four.
-        return (threads[0] == thread) | (threads[1] == thread) | (threads[2] == thread) |
-               (threads[3] == thread);
-    }
 };

@@ -1,4 +1,4 @@
-// Lists the springs of a self-contact walk chunk by chunk on every thread and gathers them in walk order.
+// Lists the springs of a self-contact walk chunk by chunk on every thread and places the chunks in walk order.
 #include "solver/forces/RepulsionSpringChunks.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@ void RepulsionSpringChunks::prepare(int elementCount) {
     if (chunkSprings_.size() < chunks_.size()) {
         chunkSprings_.resize(chunks_.size());
     }
+    springCount_ = 0;
     dynamicBlocks_ = 0;
 }
 
@@ -25,7 +26,18 @@ RepulsionPairList& RepulsionSpringChunks::openChunk(int chunk) {
 }
 
 void RepulsionSpringChunks::closeChunk(int chunk, std::int64_t dynamicBlocks) {
-    chunks_[static_cast<std::size_t>(chunk)].dynamicBlocks = dynamicBlocks;
+    Chunk& entry = chunks_[static_cast<std::size_t>(chunk)];
+    entry.dynamicBlocks = dynamicBlocks;
+    int lowest = INT_MAX;
+    int highest = INT_MIN;
+    for (const RepulsionPair& spring : chunkSprings_[static_cast<std::size_t>(chunk)]) {
+        const int* const v = spring.vertices;
+        // Pairwise, which compiles to conditional moves without a loop.
+        lowest = std::min(std::min(lowest, std::min(v[0], v[1])), std::min(v[2], v[3]));
+        highest = std::max(std::max(highest, std::max(v[0], v[1])), std::max(v[2], v[3]));
+    }
+    entry.lowestVertex = lowest;
+    entry.highestVertex = highest;
 }
 
 std::size_t RepulsionSpringChunks::placeChunks() {
@@ -38,18 +50,27 @@ std::size_t RepulsionSpringChunks::placeChunks() {
         springs += chunkSprings_[c].size();
         blocks += chunk.dynamicBlocks;
     }
+    springCount_ = springs;
     dynamicBlocks_ = blocks;
     return springs;
 }
 
-void RepulsionSpringChunks::gatherChunk(int chunk, RepulsionPair* springs) const {
-    const Chunk& entry = chunks_[static_cast<std::size_t>(chunk)];
-    RepulsionPair* target = springs + entry.firstSpring;
-    for (const RepulsionPair& source : chunkSprings_[static_cast<std::size_t>(chunk)]) {
-        RepulsionPair& spring = *target++;
-        spring = source;
-        // Past the largest int the slot no longer matters: the entry array cannot hold that many.
-        spring.firstDynamicSlot = static_cast<int>(
-            std::min<std::int64_t>(entry.firstDynamicBlock + spring.firstDynamicSlot, INT_MAX));
+RepulsionSpringChunks::Fitting RepulsionSpringChunks::springsFittingIn(std::int64_t room) const {
+    Fitting fitting;
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        const Chunk& chunk = chunks_[c];
+        const RepulsionPairList& springs = chunkSprings_[c];
+        for (std::size_t k = 0; k < springs.size(); ++k) {
+            // A spring's blocks end where the next spring's begin.
+            const std::int64_t end =
+                chunk.firstDynamicBlock +
+                (k + 1 < springs.size() ? springs[k + 1].firstDynamicSlot : chunk.dynamicBlocks);
+            if (end > room) {
+                return fitting;
+            }
+            ++fitting.springs;
+            fitting.dynamicBlocks = end;
+        }
     }
+    return fitting;
 }

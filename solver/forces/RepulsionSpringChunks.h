@@ -15,10 +15,10 @@ using RepulsionSpringLister = void (*)(const ClothSolver& solver, int element, R
 
 // The springs of one self-contact walk, listed by every thread of a team in walk order. The walk's elements
 // are cut into chunks that the threads take as they come, each listing a chunk's springs into the chunk's
-// own list; a prefix sum over the chunks then places every chunk's springs and dynamic blocks, and the
-// chunks are copied into one list. The list and the slots come out the same on any number of threads. A
-// chunk keeps its list's room from walk to walk, whichever thread lists it: a warm step grows no list even
-// when the chunks are dealt to the threads otherwise.
+// own list; a prefix sum over the chunks then places every chunk's springs and dynamic blocks in the walk,
+// so that the chunks read in order are the walk, the same on any number of threads. A chunk keeps its
+// list's room from walk to walk, whichever thread lists it: a warm step grows no list even when the chunks
+// are dealt to the threads otherwise.
 class RepulsionSpringChunks {
 public:
     static constexpr int kChunkElements = 256;
@@ -37,21 +37,43 @@ public:
     // On one thread, once every chunk is closed: each chunk's first spring and first dynamic block in the
     // walk. Returns the walk's spring count.
     std::size_t placeChunks();
+    std::size_t springCount() const { return springCount_; }
     std::int64_t dynamicBlockCount() const { return dynamicBlocks_; }
-    // Copies one chunk's springs into their place in `springs`, their firstDynamicSlot counted from the
-    // walk's first slot instead of the chunk's.
-    void gatherChunk(int chunk, RepulsionPair* springs) const;
+    // The springs, from the walk's first, whose dynamic blocks all lie among the first `room` slots, and
+    // how many slots they take.
+    struct Fitting {
+        std::size_t springs = 0;
+        std::int64_t dynamicBlocks = 0;
+    };
+    Fitting springsFittingIn(std::int64_t room) const;
+
+    // A closed chunk's springs, their firstDynamicSlot counted from the chunk's first.
+    const RepulsionPairList& springs(int chunk) const { return chunkSprings_[static_cast<std::size_t>(chunk)]; }
+    std::size_t firstSpring(int chunk) const { return chunks_[static_cast<std::size_t>(chunk)].firstSpring; }
+    std::int64_t firstDynamicBlock(int chunk) const {
+        return chunks_[static_cast<std::size_t>(chunk)].firstDynamicBlock;
+    }
+    // Whether a corner of the chunk's springs may lie among the vertices [first, end): false only when none
+    // does, so a thread passes by the chunks that touch none of its vertices without reading their springs.
+    bool mayTouch(int chunk, int first, int end) const {
+        const Chunk& entry = chunks_[static_cast<std::size_t>(chunk)];
+        return entry.lowestVertex < end && entry.highestVertex >= first;
+    }
 
 private:
     struct Chunk {
         std::int64_t dynamicBlocks = 0;
         std::size_t firstSpring = 0;        // in the walk
         std::int64_t firstDynamicBlock = 0; // in the walk
+        // The range of its springs' corners; empty for a chunk without springs.
+        int lowestVertex = 0;
+        int highestVertex = -1;
     };
 
     std::vector<Chunk> chunks_;
     // One list per chunk of the longest walk met so far; only the first chunkCount() are in use.
     std::vector<RepulsionPairList> chunkSprings_;
     int elementCount_ = 0;
+    std::size_t springCount_ = 0;
     std::int64_t dynamicBlocks_ = 0;
 };

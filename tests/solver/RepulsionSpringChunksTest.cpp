@@ -1,6 +1,7 @@
-// The chunks' spring lists of a self-contact walk gathered into walk order.
+// The chunks' spring lists of a self-contact walk placed in walk order.
 #include "solver/forces/RepulsionSpringChunks.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -29,7 +30,7 @@ void listChunks(RepulsionSpringChunks& chunks, const std::vector<int>& counts, c
     }
 }
 
-TEST(RepulsionSpringChunks, ChunksListedInAnyOrderGatherInWalkOrder) {
+TEST(RepulsionSpringChunks, ChunksListedInAnyOrderArePlacedInWalkOrder) {
     constexpr int kElements = 4 * RepulsionSpringChunks::kChunkElements + 1;
     const std::vector<int> counts = {3, 0, 2, 4, 1};
     RepulsionSpringChunks chunks;
@@ -41,17 +42,16 @@ TEST(RepulsionSpringChunks, ChunksListedInAnyOrderGatherInWalkOrder) {
     const std::size_t total = chunks.placeChunks();
     ASSERT_EQ(total, 10u);
     EXPECT_EQ(chunks.dynamicBlockCount(), 20);
-    std::vector<RepulsionPair> springs(total);
-    for (int c = chunks.chunkCount() - 1; c >= 0; --c) {
-        chunks.gatherChunk(c, springs.data());
-    }
+    EXPECT_EQ(chunks.springCount(), total);
     int walk = 0;
     for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(chunks.firstSpring(c), static_cast<std::size_t>(walk)) << c;
+        EXPECT_EQ(chunks.firstDynamicBlock(c), 2 * walk) << c;
+        const RepulsionPairList& springs = chunks.springs(c);
+        ASSERT_EQ(springs.size(), static_cast<std::size_t>(counts[static_cast<std::size_t>(c)])) << c;
         for (int k = 0; k < counts[static_cast<std::size_t>(c)]; ++k, ++walk) {
-            const RepulsionPair& pair = springs[static_cast<std::size_t>(walk)];
-            EXPECT_EQ(pair.vertices[0], c) << walk;
-            EXPECT_EQ(pair.vertices[1], k) << walk;
-            EXPECT_EQ(pair.firstDynamicSlot, 2 * walk) << walk;
+            EXPECT_EQ(springs[static_cast<std::size_t>(k)].vertices[0], c) << walk;
+            EXPECT_EQ(springs[static_cast<std::size_t>(k)].vertices[1], k) << walk;
         }
     }
 
@@ -102,22 +102,75 @@ TEST(RepulsionSpringChunks, AChunkKeepsItsListsRoomFromWalkToWalk) {
     }
 }
 
-// Slots past the largest int cannot be had: they saturate instead of wrapping round.
-TEST(RepulsionSpringChunks, SlotsPastTheLargestIntSaturate) {
+// Dynamic blocks past the largest int are counted in 64 bits: the walk's and a chunk's first block do not
+// wrap round.
+TEST(RepulsionSpringChunks, BlocksPastTheLargestIntAreCountedWithoutWrapping) {
     RepulsionSpringChunks chunks;
     chunks.prepare(2 * RepulsionSpringChunks::kChunkElements);
-    RepulsionPairList& springs = chunks.openChunk(0);
-    springs.push_back(spring(0, 0, 0));
+    chunks.openChunk(0).push_back(spring(0, 0, 0));
     chunks.closeChunk(0, std::int64_t{INT_MAX} + 10);
-    chunks.openChunk(1).push_back(spring(1, 0, 5));
+    chunks.openChunk(1).push_back(spring(1, 0, 0));
     chunks.closeChunk(1, 1);
     ASSERT_EQ(chunks.placeChunks(), 2u);
     EXPECT_EQ(chunks.dynamicBlockCount(), std::int64_t{INT_MAX} + 11);
-    std::vector<RepulsionPair> gathered(2);
-    chunks.gatherChunk(0, gathered.data());
-    chunks.gatherChunk(1, gathered.data());
-    EXPECT_EQ(gathered[0].firstDynamicSlot, 0);
-    EXPECT_EQ(gathered[1].firstDynamicSlot, INT_MAX);
+    EXPECT_EQ(chunks.firstDynamicBlock(1), std::int64_t{INT_MAX} + 10);
+    EXPECT_EQ(chunks.springsFittingIn(INT_MAX).springs, 0u);
+}
+
+// With too few slots for the walk, the springs that fit are those whose every block fits: a spring with no
+// dynamic block fits wherever the one before it does, and the count stops at the first that does not.
+TEST(RepulsionSpringChunks, TheSpringsThatFitTakeEveryBlockOfTheirsWithinTheRoom) {
+    // Chunk 0: springs of 2, 0 and 3 blocks; chunk 1 empty; chunk 2: springs of 1 and 4 blocks.
+    RepulsionSpringChunks chunks;
+    chunks.prepare(3 * RepulsionSpringChunks::kChunkElements);
+    RepulsionPairList& first = chunks.openChunk(0);
+    first.push_back(spring(0, 0, 0));
+    first.push_back(spring(0, 1, 2));
+    first.push_back(spring(0, 2, 2));
+    chunks.closeChunk(0, 5);
+    chunks.openChunk(1);
+    chunks.closeChunk(1, 0);
+    RepulsionPairList& last = chunks.openChunk(2);
+    last.push_back(spring(2, 0, 0));
+    last.push_back(spring(2, 1, 1));
+    chunks.closeChunk(2, 5);
+    ASSERT_EQ(chunks.placeChunks(), 5u);
+    struct Case {
+        std::int64_t room;
+        std::size_t springs;
+        std::int64_t blocks;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 2, 2}, {4, 2, 2}, {5, 3, 5},
+                          {6, 4, 6}, {9, 4, 6}, {10, 5, 10}, {100, 5, 10}};
+    for (const Case& c : cases) {
+        const RepulsionSpringChunks::Fitting fitting = chunks.springsFittingIn(c.room);
+        EXPECT_EQ(fitting.springs, c.springs) << c.room;
+        EXPECT_EQ(fitting.dynamicBlocks, c.blocks) << c.room;
+    }
+}
+
+// A chunk names the range of its springs' corners, so a thread can pass by a chunk none of whose corners it
+// owns; a chunk without springs touches no range.
+TEST(RepulsionSpringChunks, AChunkTouchesTheRangesThatHoldACornerOfItsSprings) {
+    RepulsionSpringChunks chunks;
+    chunks.prepare(2 * RepulsionSpringChunks::kChunkElements);
+    RepulsionPair pair{};
+    const int corners[4] = {40, 12, 57, 30};
+    std::copy(corners, corners + 4, pair.vertices);
+    chunks.openChunk(0).push_back(pair);
+    chunks.closeChunk(0, 0);
+    chunks.openChunk(1);
+    chunks.closeChunk(1, 0);
+    struct Case {
+        int first;
+        int end;
+        bool touches;
+    };
+    const Case cases[] = {{0, 12, false}, {0, 13, true}, {57, 90, true}, {58, 90, false}, {20, 25, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(chunks.mayTouch(0, c.first, c.end), c.touches) << c.first << ".." << c.end;
+        EXPECT_FALSE(chunks.mayTouch(1, c.first, c.end)) << c.first << ".." << c.end;
+    }
 }
 
 } // namespace

@@ -156,7 +156,7 @@ void expectSameBits(const std::vector<double>& actual, const std::vector<double>
 // shares are added in it: forces, diagonal blocks and every block entry come out bit for bit the same on any
 // number of threads, also on a team of more threads than a word has bits.
 TEST(SelfContact, TheTermIsTheSameBitForBitOnAnyNumberOfThreads) {
-    // The larger sheet's walks take several batches of shares, which the threads reuse in turn.
+    // The larger sheet's walks have springs that span the vertex ranges of two threads in every team.
     struct Case {
         int side;
         std::size_t minimumSprings;
@@ -166,7 +166,7 @@ TEST(SelfContact, TheTermIsTheSameBitForBitOnAnyNumberOfThreads) {
         prepareDetector(solver, foldedCrumpledSheet(c.side, 5u, 0.3));
         detect(solver);
         const std::vector<double> serial = termValues(solver, 1);
-        EXPECT_GT(solver.repulsionPairs.size(), c.minimumSprings) << c.side;
+        EXPECT_GT(solver.repulsionChunks.springCount(), c.minimumSprings) << c.side;
         EXPECT_GT(solver.edgeCount, 4 * RepulsionSpringChunks::kChunkElements) << "springs of several chunks";
         for (const int threads : {2, 3, 8, 67}) {
             expectSameBits(termValues(solver, threads), serial, threads);
@@ -290,6 +290,15 @@ TEST(SelfContact, SpringsOfAWalkAddWhatEachAddsAlone) {
     }
 }
 
+// Where each chunk of the last walk keeps its springs.
+std::vector<const RepulsionPair*> chunkLists(const RepulsionSpringChunks& chunks) {
+    std::vector<const RepulsionPair*> lists;
+    for (int c = 0; c < chunks.chunkCount(); ++c) {
+        lists.push_back(chunks.springs(c).data());
+    }
+    return lists;
+}
+
 // The dynamic entries are freed at every step but their array keeps its room: once a scene's contacts
 // settle, the term claims its entries without growing anything.
 TEST(SelfContact, AWarmTermKeepsItsEntryArrayAndSpringLists) {
@@ -302,18 +311,14 @@ TEST(SelfContact, AWarmTermKeepsItsEntryArrayAndSpringLists) {
     ASSERT_GT(dynamicEntries, 0);
     const BlockEntry* const entries = solver.blockEntries;
     const int capacity = solver.blockEntryCapacity;
-    const RepulsionPair* const springs = solver.repulsionPairs.data();
-    const ElementShare<4>* const shares = solver.repulsionShares.data();
-    const RepulsionCornerOwners* const owners = solver.repulsionCornerOwners.data();
+    const std::vector<const RepulsionPair*> lists = chunkLists(solver.repulsionChunks);
     for (int step = 0; step < 3; ++step) {
         solver.resetDynamicBlockEntries();
         solver.CalcSelfContact();
         EXPECT_EQ(solver.blockEntryCount - solver.staticBlockEntryCount, dynamicEntries) << step;
         EXPECT_EQ(solver.blockEntries, entries) << step;
         EXPECT_EQ(solver.blockEntryCapacity, capacity) << step;
-        EXPECT_EQ(solver.repulsionPairs.data(), springs) << step;
-        EXPECT_EQ(solver.repulsionShares.data(), shares) << step;
-        EXPECT_EQ(solver.repulsionCornerOwners.data(), owners) << step;
+        EXPECT_EQ(chunkLists(solver.repulsionChunks), lists) << step;
     }
 }
 
