@@ -129,7 +129,8 @@ struct OwnedVertices {
 
 // Touches the spring's own entries only: springs write theirs in parallel. Like every entry a spring adds
 // into, the slots were claimed for it and are in use, so the blocks go straight into them.
-void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstSlot, const ElementShare<4>& share) {
+void addDynamicBlocks(ClothSolver& solver, const RepulsionPair& pair, int firstSlot,
+                      const ElementShare<4>& share) {
     int slot = firstSlot;
     forEachCornerPair([&](int p, int m, int n) {
         if (pair.blockTargets[p] == RepulsionPair::kDynamicBlock) {
@@ -185,10 +186,10 @@ void addOwnedSprings(ClothSolver& solver, const OwnedVertices& own, int firstWal
             }
             repulsionShare(solver, pair, share);
             if (ownsCorner[0] && firstSpring + k < complete) {
-                addDynamicBlocks(solver, pair,
-                                 static_cast<int>(firstWalkSlot + chunks.firstDynamicBlock(chunk) +
-                                                  pair.firstDynamicSlot),
-                                 share);
+                addDynamicBlocks(
+                    solver, pair,
+                    static_cast<int>(firstWalkSlot + chunks.firstDynamicBlock(chunk) + pair.firstDynamicSlot),
+                    share);
             }
             addOwnedParts(solver, pair, share, ownsCorner);
         }

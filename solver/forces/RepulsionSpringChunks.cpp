@@ -1,4 +1,4 @@
-// Lists the springs of a self-contact walk chunk by chunk on every thread and places the chunks in walk order.
+// Lists a self-contact walk's springs chunk by chunk on every thread and places the chunks in walk order.
 #include "solver/forces/RepulsionSpringChunks.h"
 
 #include <algorithm>

@@ -48,7 +48,9 @@ public:
     Fitting springsFittingIn(std::int64_t room) const;
 
     // A closed chunk's springs, their firstDynamicSlot counted from the chunk's first.
-    const RepulsionPairList& springs(int chunk) const { return chunkSprings_[static_cast<std::size_t>(chunk)]; }
+    const RepulsionPairList& springs(int chunk) const {
+        return chunkSprings_[static_cast<std::size_t>(chunk)];
+    }
     std::size_t firstSpring(int chunk) const { return chunks_[static_cast<std::size_t>(chunk)].firstSpring; }
     std::int64_t firstDynamicBlock(int chunk) const {
         return chunks_[static_cast<std::size_t>(chunk)].firstDynamicBlock;

@@ -140,7 +140,7 @@ TEST(RepulsionSpringChunks, TheSpringsThatFitTakeEveryBlockOfTheirsWithinTheRoom
         std::size_t springs;
         std::int64_t blocks;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 2, 2}, {4, 2, 2}, {5, 3, 5},
+    const Case cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 2, 2},   {4, 2, 2},   {5, 3, 5},
                           {6, 4, 6}, {9, 4, 6}, {10, 5, 10}, {100, 5, 10}};
     for (const Case& c : cases) {
         const RepulsionSpringChunks::Fitting fitting = chunks.springsFittingIn(c.room);
