@@ -10,6 +10,7 @@
 #include "solver/collision/Aabb.h"
 #include "solver/collision/CollisionRecords.h"
 #include "solver/collision/ContinuousCollision.h"
+#include "solver/collision/ElementMarks.h"
 #include "solver/collision/ImpactZoneList.h"
 #include "solver/collision/OrderedBucketFill.h"
 #include "solver/collision/UniformGrid.h"
@@ -278,11 +279,11 @@ private:
     std::vector<int> movedVertices;
     std::vector<int> movedTriangles;
     std::vector<int> movedEdges;
-    // Bit sets that gather the moved triangles and edges, one bit per element; clear between passes.
-    std::vector<std::uint64_t> triangleMarks;
-    std::vector<std::uint64_t> edgeMarks;
-    // One bit per triangle whose impulse record took a hit in this pass, and those triangles, ascending.
-    std::vector<std::uint64_t> hitTriangleMarks;
+    // Marks that gather the moved triangles and edges; clear between passes.
+    ElementMarks triangleMarks;
+    ElementMarks edgeMarks;
+    // Marks of the triangles whose impulse records took a hit in this pass, and those triangles, ascending.
+    ElementMarks hitTriangleMarks;
     std::vector<int> hitTriangles;
     // On a later pass, the union of the boxes of the vertices moved by the previous pass.
     Aabb movedVertexBounds;
@@ -302,7 +303,7 @@ private:
     // Per cloth vertex and edge, whether the step's table holds it in every bucket of its recorded cells.
     std::vector<std::uint8_t> vertexEntered;
     std::vector<std::uint8_t> edgeEntered;
-    // One bit per cloth vertex whose sums took a correction in this pass, and those vertices, ascending.
-    std::vector<std::uint64_t> correctedMarks;
+    // Marks of the cloth vertices whose sums took a correction in this pass, and those vertices, ascending.
+    ElementMarks correctedMarks;
     std::vector<int> correctedVertices;
 };
