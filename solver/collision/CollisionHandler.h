@@ -173,6 +173,9 @@ private:
     bool solidPhasesRun() const;
     void markInvolvedBuckets();
     bool triangleVisits(int t) const;
+    // The triangles the vertex-triangle phase asks in turn: all of them, or on a later pass outside
+    // fail-safe mode those the triangle table can bring to a moved vertex.
+    PassElements visitingTriangles();
     int selfVertexTrianglePhase();
     int vertexColliderTrianglePhase(int chunk);
     void colliderVertexTrianglePhase();
@@ -306,4 +309,14 @@ private:
     // Marks of the cloth vertices whose sums took a correction in this pass, and those vertices, ascending.
     ElementMarks correctedMarks;
     std::vector<int> correctedVertices;
+    // Whether this step's pass 0 entered the cloth triangles into their own bucket table, which the later
+    // passes keep up as the triangles move: only passes with self-collision read it.
+    bool trianglesTabled = false;
+    std::unique_ptr<IntList[]> clothTriangleBuckets;
+    std::vector<std::uint8_t> triangleEntered;
+    // On a later pass, the buckets marked in involvedBuckets, each once.
+    std::vector<int> involvedBucketList;
+    // Marks of the triangles a later pass's vertex-triangle phase may visit, and those triangles, ascending.
+    ElementMarks visitingMarks;
+    std::vector<int> visitingList;
 };

@@ -351,7 +351,12 @@ void CollisionHandler::hash_triangles() {
         const PassElements clothTriangles = passElements(movedTriangles, triangleCount);
         for (int k = 0; k < clothTriangles.count; ++k) {
             const int t = clothTriangles[k];
-            if (triangleCollidable(t) && triangleActive(t)) {
+            if (!triangleCollidable(t) || !triangleActive(t)) {
+                continue;
+            }
+            if (trianglesTabled) {
+                reenterCloth(clothTriangleBuckets.get(), t, triangleBoxes, triangleCells, triangleEntered);
+            } else {
                 triangleCells[t] = cellsOf(triangleBoxes[t]);
             }
         }
@@ -364,10 +369,18 @@ void CollisionHandler::hash_triangles() {
         }
         return;
     }
+    // Only a correction pass with self-collision asks for the triangle table; the grid of the collider
+    // contacts, over inflated boxes, replaces the passes' grid without one.
+    trianglesTabled = trianglesTabled && gridForm == BoxForm::Swept;
+    if (trianglesTabled) {
+        hashClothElements(clothTriangleBuckets.get(), triangleCount, triangleBoxes, triangleCells,
+                          triangleEntered, &CollisionHandler::triangleCollidable);
+    } else {
 #pragma omp parallel for schedule(static) if (triangleCount >= kMinParallelCount)
-    for (int t = 0; t < triangleCount; ++t) {
-        if (triangleCollidable(t) && triangleBoxes[t].overlaps(clothBounds)) {
-            triangleCells[t] = cellsOf(triangleBoxes[t]);
+        for (int t = 0; t < triangleCount; ++t) {
+            if (triangleCollidable(t) && triangleBoxes[t].overlaps(clothBounds)) {
+                triangleCells[t] = cellsOf(triangleBoxes[t]);
+            }
         }
     }
     hashClothElements(clothVertexBuckets.get(), vertexCount, vertexBoxes, vertexCells, vertexEntered,

@@ -95,6 +95,7 @@ int CollisionHandler::runPass(int pass, bool withSelf) {
     }
     boxVertices(BoxForm::Swept);
     if (pass == 0) {
+        trianglesTabled = withSelf;
         if (sharpFeature && colliders) {
             boxColliderVertices(BoxForm::Swept);
         }
@@ -215,6 +216,7 @@ void CollisionHandler::markCorrected(int v) {
 
 void CollisionHandler::markInvolvedBuckets() {
     involvedBuckets.assign(static_cast<std::size_t>(hashSize), 0);
+    involvedBucketList.clear();
     movedVertexBounds.clear();
     if (passIndex == 0) {
         return;
@@ -223,7 +225,12 @@ void CollisionHandler::markInvolvedBuckets() {
     for (int k = 0; k < vertices.count; ++k) {
         const int v = vertices[k];
         if (involved[v] && solver->selfCollisionVertexFlags[v] && vertexCollidable(v)) {
-            grid.forEachBucket(vertexCells[v], [&](int b) { involvedBuckets[b] = 1; });
+            grid.forEachBucket(vertexCells[v], [&](int b) {
+                if (!involvedBuckets[b]) {
+                    involvedBuckets[b] = 1;
+                    involvedBucketList.push_back(b);
+                }
+            });
             coverBox(movedVertexBounds, vertexBoxes[v]);
         }
     }
@@ -245,14 +252,34 @@ bool CollisionHandler::triangleVisits(int t) const {
     return holdsMovedVertex;
 }
 
+CollisionHandler::PassElements CollisionHandler::visitingTriangles() {
+    if (passIndex == 0 || failSafeMode || !trianglesTabled) {
+        return {nullptr, triangleCount};
+    }
+    // A triangle visits when it moved, or when one of its cells holds a moved vertex: the table holds it in
+    // the bucket of every cell it covers (and maybe of cells it has left, which triangleVisits turns away).
+    visitingMarks.resize(triangleCount);
+    visitingMarks.markAll(movedTriangles);
+    for (const int b : involvedBucketList) {
+        const IntList& bucket = clothTriangleBuckets[b];
+        for (int k = 0; k < bucket.count(); ++k) {
+            visitingMarks.mark(bucket.at(k));
+        }
+    }
+    visitingMarks.take(visitingList);
+    return {visitingList.data(), static_cast<int>(visitingList.size())};
+}
+
 int CollisionHandler::selfVertexTrianglePhase() {
     reserveVisitStamps(vertexCount);
     markInvolvedBuckets();
     // Sized once per mesh; every gather leaves the marks clear.
     hitTriangleMarks.resize(triangleCount);
+    const PassElements visitors = visitingTriangles();
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && triangleCount >= kMinParallelCount)
-    for (int t = 0; t < triangleCount; ++t) {
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && visitors.count >= kMinParallelCount)
+    for (int k = 0; k < visitors.count; ++k) {
+        const int t = visitors[k];
         if (!solver->selfCollisionTriangleFlags[t] || !triangleBoxes[t].overlaps(clothBounds) ||
             !triangleVisits(t)) {
             continue;

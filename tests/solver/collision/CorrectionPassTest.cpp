@@ -139,6 +139,33 @@ TEST_F(PassFixture, ALaterPassCatchesAMovedVertexWhereverTheOtherMovedVerticesLi
     }
 }
 
+TEST_F(PassFixture, AVertexMeetsATriangleWhereTheTriangleMovedOnAnEarlierPass) {
+    // B lies 5 along x from A. A later pass moves A under B, clear of it; the pass after moves only vertex 3
+    // down through A's end position, so A is tested again only by its cells of the pass before.
+    for (const int buckets : {0, 1, 2, 3, 7}) {
+        SetUp();
+        for (const int v : {3, 4, 5}) {
+            start[3 * v] += 5.0;
+            start[3 * v + 2] += 0.2;
+        }
+        end = start;
+        if (buckets > 0) {
+            solver.handler.setHashSize(buckets);
+        }
+        ASSERT_EQ(solver.handler.ApplyImpulse(0), 0) << buckets << " buckets";
+        for (const int v : {0, 1, 2}) {
+            end[3 * v] += 5.0;
+            solver.handler.involved[v] = 1;
+        }
+        ASSERT_EQ(solver.handler.ApplyImpulse(1), 0) << buckets << " buckets";
+        // A reaches x = 5 + 1/3 under vertex 3 from 93% of the step on; vertex 3 crosses z = 0 at 97%.
+        end[11] = -0.01;
+        solver.handler.involved[3] = 1;
+        EXPECT_EQ(solver.handler.ApplyImpulse(2), 1) << buckets << " buckets";
+        EXPECT_GT(endOf(3).z, endOf(0).z) << buckets << " buckets";
+    }
+}
+
 // The buckets of a range of cells, each once.
 std::set<int> bucketsOf(const UniformGrid& grid, const CellRange& cells) {
     std::set<int> buckets;
