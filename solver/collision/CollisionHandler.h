@@ -42,7 +42,7 @@ public:
     // allocates the per-element work arrays and zeroes both priority maxima.
     void setClothMesh(int N, int T, const int* triangleCorners, int E, const int* edgeEnds);
     void allocateWorkArrays();
-    // Replaces the five bucket tables by `size` empty buckets each; none for a size of 0 or less.
+    // Replaces the six bucket tables by `size` empty buckets each; none for a size of 0 or less.
     void setHashSize(int size);
     // Attaches the collider set and sizes its element boxes, every box cleared.
     void setColliders(const ColliderSet& set);
@@ -309,8 +309,8 @@ private:
     // Marks of the cloth vertices whose sums took a correction in this pass, and those vertices, ascending.
     ElementMarks correctedMarks;
     std::vector<int> correctedVertices;
-    // Whether this step's pass 0 entered the cloth triangles into their own bucket table, which the later
-    // passes keep up as the triangles move: only passes with self-collision read it.
+    // Whether a later pass of this step entered the cloth triangles into their own bucket table, which the
+    // passes after it keep up as the triangles move.
     bool trianglesTabled = false;
     std::unique_ptr<IntList[]> clothTriangleBuckets;
     std::vector<std::uint8_t> triangleEntered;

@@ -42,9 +42,12 @@ void addTo(double* sum, const double* value) {
     sum[2] += value[2];
 }
 
-// An edge of a later pass reads the candidates of all its buckets, a few hundred: a few dozen of them make
-// work enough to share among threads, where plain loops need a thousand items.
-constexpr int kMinParallelEdgeVisits = 64;
+// An edge or triangle of a later pass reads the candidates of all its buckets, a few hundred: a few dozen
+// of them make work enough to share among threads, where plain loops need a thousand items.
+constexpr int kMinParallelElementVisits = 64;
+
+// The first later pass whose vertex-triangle phase fills and then reads the triangle table.
+constexpr int kFirstTabledPass = 3;
 
 // Grows `bounds` to cover `box`. A box with a NaN bound meets every box (NaN separates nothing) but would
 // leave no mark on the bounds, so it makes them unbounded.
@@ -95,7 +98,6 @@ int CollisionHandler::runPass(int pass, bool withSelf) {
     }
     boxVertices(BoxForm::Swept);
     if (pass == 0) {
-        trianglesTabled = withSelf;
         if (sharpFeature && colliders) {
             boxColliderVertices(BoxForm::Swept);
         }
@@ -253,8 +255,20 @@ bool CollisionHandler::triangleVisits(int t) const {
 }
 
 CollisionHandler::PassElements CollisionHandler::visitingTriangles() {
-    if (passIndex == 0 || failSafeMode || !trianglesTabled) {
+    if (passIndex == 0 || failSafeMode) {
         return {nullptr, triangleCount};
+    }
+    if (!trianglesTabled) {
+        // Filling the table costs about as much as seven passes asking every triangle: most steps end
+        // within a few passes, and the table is worth its fill only to the steps that run on.
+        if (passIndex < kFirstTabledPass) {
+            return {nullptr, triangleCount};
+        }
+        // The triangles that can visit are those whose boxes meet the cloth bounds, and their cells are
+        // up to date: recorded by pass 0 or by the pass that last moved them, with their boxes.
+        hashClothElements(clothTriangleBuckets.get(), triangleCount, triangleBoxes, triangleCells,
+                          triangleEntered, &CollisionHandler::triangleCollidable);
+        trianglesTabled = true;
     }
     // A triangle visits when it moved, or when one of its cells holds a moved vertex: the table holds it in
     // the bucket of every cell it covers (and maybe of cells it has left, which triangleVisits turns away).
@@ -277,7 +291,7 @@ int CollisionHandler::selfVertexTrianglePhase() {
     hitTriangleMarks.resize(triangleCount);
     const PassElements visitors = visitingTriangles();
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && visitors.count >= kMinParallelCount)
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && visitors.count >= kMinParallelElementVisits)
     for (int k = 0; k < visitors.count; ++k) {
         const int t = visitors[k];
         if (!solver->selfCollisionTriangleFlags[t] || !triangleBoxes[t].overlaps(clothBounds) ||
@@ -327,7 +341,7 @@ int CollisionHandler::selfEdgeEdgePhase() {
     reserveVisitStamps(edgeCount);
     const PassElements clothEdges = passElements(movedEdges, edgeCount);
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && clothEdges.count >= kMinParallelEdgeVisits)
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && clothEdges.count >= kMinParallelElementVisits)
     for (int k = 0; k < clothEdges.count; ++k) {
         const int e = clothEdges[k];
         if (solver->selfCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
