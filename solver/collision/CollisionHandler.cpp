@@ -79,7 +79,7 @@ void CollisionHandler::setHashSize(int size) {
     grid.hashSize = hashSize;
     for (std::unique_ptr<IntList[]>* table :
          {&clothEdgeBuckets, &clothVertexBuckets, &colliderTriangleBuckets, &colliderEdgeBuckets,
-          &colliderVertexBuckets}) {
+          &colliderVertexBuckets, &clothTriangleBuckets}) {
         *table = hashSize > 0 ? freshLists<IntList>(hashSize) : nullptr;
     }
 }

@@ -10,6 +10,7 @@
 #include "solver/collision/Aabb.h"
 #include "solver/collision/CollisionRecords.h"
 #include "solver/collision/ContinuousCollision.h"
+#include "solver/collision/ElementMarks.h"
 #include "solver/collision/ImpactZoneList.h"
 #include "solver/collision/OrderedBucketFill.h"
 #include "solver/collision/UniformGrid.h"
@@ -41,7 +42,7 @@ public:
     // allocates the per-element work arrays and zeroes both priority maxima.
     void setClothMesh(int N, int T, const int* triangleCorners, int E, const int* edgeEnds);
     void allocateWorkArrays();
-    // Replaces the five bucket tables by `size` empty buckets each; none for a size of 0 or less.
+    // Replaces the six bucket tables by `size` empty buckets each; none for a size of 0 or less.
     void setHashSize(int size);
     // Attaches the collider set and sizes its element boxes, every box cleared.
     void setColliders(const ColliderSet& set);
@@ -172,6 +173,9 @@ private:
     bool solidPhasesRun() const;
     void markInvolvedBuckets();
     bool triangleVisits(int t) const;
+    // The triangles the vertex-triangle phase asks in turn: all of them, or on a later pass outside
+    // fail-safe mode those the triangle table can bring to a moved vertex.
+    PassElements visitingTriangles();
     int selfVertexTrianglePhase();
     int vertexColliderTrianglePhase(int chunk);
     void colliderVertexTrianglePhase();
@@ -278,11 +282,11 @@ private:
     std::vector<int> movedVertices;
     std::vector<int> movedTriangles;
     std::vector<int> movedEdges;
-    // Bit sets that gather the moved triangles and edges, one bit per element; clear between passes.
-    std::vector<std::uint64_t> triangleMarks;
-    std::vector<std::uint64_t> edgeMarks;
-    // One bit per triangle whose impulse record took a hit in this pass, and those triangles, ascending.
-    std::vector<std::uint64_t> hitTriangleMarks;
+    // Marks that gather the moved triangles and edges; clear between passes.
+    ElementMarks triangleMarks;
+    ElementMarks edgeMarks;
+    // Marks of the triangles whose impulse records took a hit in this pass, and those triangles, ascending.
+    ElementMarks hitTriangleMarks;
     std::vector<int> hitTriangles;
     // On a later pass, the union of the boxes of the vertices moved by the previous pass.
     Aabb movedVertexBounds;
@@ -302,7 +306,17 @@ private:
     // Per cloth vertex and edge, whether the step's table holds it in every bucket of its recorded cells.
     std::vector<std::uint8_t> vertexEntered;
     std::vector<std::uint8_t> edgeEntered;
-    // One bit per cloth vertex whose sums took a correction in this pass, and those vertices, ascending.
-    std::vector<std::uint64_t> correctedMarks;
+    // Marks of the cloth vertices whose sums took a correction in this pass, and those vertices, ascending.
+    ElementMarks correctedMarks;
     std::vector<int> correctedVertices;
+    // Whether a later pass of this step entered the cloth triangles into their own bucket table, which the
+    // passes after it keep up as the triangles move.
+    bool trianglesTabled = false;
+    std::unique_ptr<IntList[]> clothTriangleBuckets;
+    std::vector<std::uint8_t> triangleEntered;
+    // On a later pass, the buckets marked in involvedBuckets, each once.
+    std::vector<int> involvedBucketList;
+    // Marks of the triangles a later pass's vertex-triangle phase may visit, and those triangles, ascending.
+    ElementMarks visitingMarks;
+    std::vector<int> visitingList;
 };

@@ -4,8 +4,10 @@
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "solver/ClothSolver.h"
+#include "solver/collision/AscendingSearch.h"
 #include "solver/collision/ColliderSet.h"
 
 namespace {
@@ -63,14 +65,20 @@ int CollisionHandler::selfVertexTriangleInCell(int bucket, int t, VisitStamps::V
     const int* region = solver->collisionRegionMap.data();
     const bool triangleMoved = triangleActive(t);
     const Aabb& triangleBox = triangleBoxes[t];
+    // Nearly every candidate is turned away by the first tests: the arrays they read are held in locals,
+    // which the stores of the visit stamps would otherwise make the loop load again for each candidate.
+    const std::uint8_t* const moved = involved.data();
+    const Aabb* const boxes = vertexBoxes.data();
     const IntList& candidates = clothVertexBuckets[bucket];
+    const int* const partners = candidates.items();
+    const int partnerCount = candidates.count();
     int hits = 0;
-    for (int k = 0; k < candidates.count(); ++k) {
-        const int v = candidates.at(k);
+    for (int k = 0; k < partnerCount; ++k) {
+        const int v = partners[k];
         // A later pass retests a pair only when one of its sides moved in the pass before. That test and
         // the box test turn most candidates of a bucket away, so they come before the lookups.
-        if (v == corner[0] || v == corner[1] || v == corner[2] || !(triangleMoved || involved[v]) ||
-            !vertexBoxes[v].overlaps(triangleBox) || !solver->selfCollisionVertexFlags[v] ||
+        if (v == corner[0] || v == corner[1] || v == corner[2] || !(triangleMoved || moved[v]) ||
+            !boxes[v].overlaps(triangleBox) || !solver->selfCollisionVertexFlags[v] ||
             !solver->selfVertexTriangleEnabled(v, t) || !met.firstMeeting(v) ||
             regionsDiffer(region[v], region[corner[0]]) || regionsDiffer(region[v], region[corner[1]]) ||
             regionsDiffer(region[v], region[corner[2]]) ||
@@ -97,26 +105,30 @@ int CollisionHandler::firstEdgeCandidate(const IntList& candidates, int e) const
     }
     // Pass 0 fills each bucket in ascending edge order and every edge moved, so the candidates at or below
     // `e` are all turned away: a search skips them rather than a read of each.
-    const int* first = candidates.items();
-    return static_cast<int>(std::upper_bound(first, first + candidates.count(), e) - first);
+    return countAtOrBelow(candidates.items(), candidates.count(), e);
 }
 
 int CollisionHandler::selfEdgeEdgeInCell(int bucket, int e, VisitStamps::Visitor& met) {
-    const int* end = &edges[2 * e];
+    // Held in locals for the reason the vertex-triangle routine gives.
+    const int* const edgeEnds = edges;
+    const Aabb* const boxes = edgeBoxes.data();
+    const int* end = &edgeEnds[2 * e];
     const int* region = solver->collisionRegionMap.data();
-    const Aabb& edgeBox = edgeBoxes[e];
+    const Aabb& edgeBox = boxes[e];
     const IntList& candidates = clothEdgeBuckets[bucket];
+    const int* const partners = candidates.items();
+    const int partnerCount = candidates.count();
     int hits = 0;
-    for (int k = firstEdgeCandidate(candidates, e); k < candidates.count(); ++k) {
-        const int f = candidates.at(k);
-        const int* other = &edges[2 * f];
+    for (int k = firstEdgeCandidate(candidates, e); k < partnerCount; ++k) {
+        const int f = partners[k];
+        const int* other = &edgeEnds[2 * f];
         // Between two edges that both moved the pair is tested once, from the lower edge; an edge that did
         // not move never visits, so its pairs with moved edges are tested from the moved side. Most
         // candidates that pass the box test are the edge's neighbours, so the shared-vertex test, which
         // reads the candidate's ends alone, comes first; the box test turns most others away before the
         // lookups.
         if (f == e || (f < e && edgeActive(f)) || other[0] == end[0] || other[0] == end[1] ||
-            other[1] == end[0] || other[1] == end[1] || !edgeBox.overlaps(edgeBoxes[f]) ||
+            other[1] == end[0] || other[1] == end[1] || !edgeBox.overlaps(boxes[f]) ||
             !solver->selfCollisionEdgeFlags[f] || !solver->selfEdgeEdgeEnabled(e, f) ||
             !met.firstMeeting(f) || regionsDiffer(region[end[0]], region[other[0]]) ||
             regionsDiffer(region[end[0]], region[other[1]]) ||

@@ -1,5 +1,5 @@
 // The collision handler's grid: element boxes in the inflated or swept form, the grid over the cloth, the
-// cell ranges of the cloth elements and the five bucket tables.
+// cell ranges of the cloth elements and the six bucket tables.
 //
 // Stages, in the order a caller runs them (all in this file):
 //   cloth triangle boxes and bounds                           Bound_tri, measureClothTriangles
@@ -7,7 +7,8 @@
 //   cloth and collider vertex boxes                           boxVertices, boxColliderVertices
 //   cells per axis and final cell size                        sizeGrid
 //   triangle and vertex cell ranges, vertex, collider
-//     triangle and collider vertex tables                     hash_triangles
+//     triangle and collider vertex tables; on a later pass
+//     the cloth triangle table kept up                        hash_triangles
 //   collider edge boxes and table                             boxColliderEdges, hashColliderEdges
 //   cloth edge boxes, ranges and table                        boxEdges, hashClothEdges
 // The tables of the first pass fill in parallel through OrderedBucketFill, each bucket in element order.
@@ -351,7 +352,12 @@ void CollisionHandler::hash_triangles() {
         const PassElements clothTriangles = passElements(movedTriangles, triangleCount);
         for (int k = 0; k < clothTriangles.count; ++k) {
             const int t = clothTriangles[k];
-            if (triangleCollidable(t) && triangleActive(t)) {
+            if (!triangleCollidable(t) || !triangleActive(t)) {
+                continue;
+            }
+            if (trianglesTabled) {
+                reenterCloth(clothTriangleBuckets.get(), t, triangleBoxes, triangleCells, triangleEntered);
+            } else {
                 triangleCells[t] = cellsOf(triangleBoxes[t]);
             }
         }
@@ -364,6 +370,8 @@ void CollisionHandler::hash_triangles() {
         }
         return;
     }
+    // A new grid: a later pass that wants the triangle table fills it anew.
+    trianglesTabled = false;
 #pragma omp parallel for schedule(static) if (triangleCount >= kMinParallelCount)
     for (int t = 0; t < triangleCount; ++t) {
         if (triangleCollidable(t) && triangleBoxes[t].overlaps(clothBounds)) {

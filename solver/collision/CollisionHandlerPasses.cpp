@@ -23,8 +23,6 @@
 #include "solver/collision/CollisionHandler.h"
 
 #include <algorithm>
-#include <atomic>
-#include <bit>
 #include <cstring>
 #include <cstdint>
 #include <limits>
@@ -44,36 +42,12 @@ void addTo(double* sum, const double* value) {
     sum[2] += value[2];
 }
 
-constexpr int kMarkBits = 64;
+// An edge or triangle of a later pass reads the candidates of all its buckets, a few hundred: a few dozen
+// of them make work enough to share among threads, where plain loops need a thousand items.
+constexpr int kMinParallelElementVisits = 64;
 
-// An edge of a later pass reads the candidates of all its buckets, a few hundred: a few dozen of them make
-// work enough to share among threads, where plain loops need a thousand items.
-constexpr int kMinParallelEdgeVisits = 64;
-
-// Marks every element of `around` in the bit set `marks`.
-void markAll(std::vector<std::uint64_t>& marks, const std::vector<int>& around) {
-    for (const int k : around) {
-        marks[static_cast<std::size_t>(k / kMarkBits)] |= std::uint64_t{1} << (k % kMarkBits);
-    }
-}
-
-// Sets element k's bit in `marks`, whose words other threads may be setting bits of.
-void markShared(std::vector<std::uint64_t>& marks, int k) {
-    std::atomic_ref<std::uint64_t>(marks[static_cast<std::size_t>(k / kMarkBits)])
-        .fetch_or(std::uint64_t{1} << (k % kMarkBits), std::memory_order_relaxed);
-}
-
-// Lists the marked elements in ascending order, each once, and clears their marks: a few hundred moved
-// elements among tens of thousands cost a read of one word per 64 elements rather than a sort.
-void takeMarked(std::vector<std::uint64_t>& marks, std::vector<int>& list) {
-    list.clear();
-    for (std::size_t w = 0; w < marks.size(); ++w) {
-        for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
-            list.push_back(static_cast<int>(w) * kMarkBits + std::countr_zero(bits));
-        }
-        marks[w] = 0;
-    }
-}
+// The first later pass whose vertex-triangle phase fills and then reads the triangle table.
+constexpr int kFirstTabledPass = 3;
 
 // Grows `bounds` to cover `box`. A box with a NaN bound meets every box (NaN separates nothing) but would
 // leave no mark on the bounds, so it makes them unbounded.
@@ -199,8 +173,8 @@ void CollisionHandler::listMovedElements() {
         return;
     }
     // Sized once per mesh; every later pass leaves the marks clear.
-    triangleMarks.resize(static_cast<std::size_t>(triangleCount / kMarkBits + 1), 0);
-    edgeMarks.resize(static_cast<std::size_t>(edgeCount / kMarkBits + 1), 0);
+    triangleMarks.resize(triangleCount);
+    edgeMarks.resize(edgeCount);
     // A few dozen involved vertices among thousands: eight flags are read at a time.
     constexpr int kFlagsPerWord = static_cast<int>(sizeof(std::uint64_t));
     for (int first = 0; first < vertexCount; first += kFlagsPerWord) {
@@ -214,13 +188,13 @@ void CollisionHandler::listMovedElements() {
         for (int v = first; v < std::min(first + kFlagsPerWord, vertexCount); ++v) {
             if (involved[v]) {
                 movedVertices.push_back(v);
-                markAll(triangleMarks, solver->vertexTriangles[v]);
-                markAll(edgeMarks, solver->vertexEdges[v]);
+                triangleMarks.markAll(solver->vertexTriangles[v]);
+                edgeMarks.markAll(solver->vertexEdges[v]);
             }
         }
     }
-    takeMarked(triangleMarks, movedTriangles);
-    takeMarked(edgeMarks, movedEdges);
+    triangleMarks.take(movedTriangles);
+    edgeMarks.take(movedEdges);
 }
 
 CollisionHandler::PassElements CollisionHandler::passElements(const std::vector<int>& moved,
@@ -235,15 +209,16 @@ CollisionHandler::PassElements CollisionHandler::passElements(const std::vector<
 void CollisionHandler::clearCorrections() {
     // Nothing to empty: the gather empties every impulse record a pass filled, and moveVertices the sums
     // of every vertex a pass marked. The marks are sized once per mesh and left clear by moveVertices.
-    correctedMarks.resize(static_cast<std::size_t>(vertexCount / kMarkBits + 1), 0);
+    correctedMarks.resize(vertexCount);
 }
 
 void CollisionHandler::markCorrected(int v) {
-    markShared(correctedMarks, v);
+    correctedMarks.markShared(v);
 }
 
 void CollisionHandler::markInvolvedBuckets() {
     involvedBuckets.assign(static_cast<std::size_t>(hashSize), 0);
+    involvedBucketList.clear();
     movedVertexBounds.clear();
     if (passIndex == 0) {
         return;
@@ -252,7 +227,12 @@ void CollisionHandler::markInvolvedBuckets() {
     for (int k = 0; k < vertices.count; ++k) {
         const int v = vertices[k];
         if (involved[v] && solver->selfCollisionVertexFlags[v] && vertexCollidable(v)) {
-            grid.forEachBucket(vertexCells[v], [&](int b) { involvedBuckets[b] = 1; });
+            grid.forEachBucket(vertexCells[v], [&](int b) {
+                if (!involvedBuckets[b]) {
+                    involvedBuckets[b] = 1;
+                    involvedBucketList.push_back(b);
+                }
+            });
             coverBox(movedVertexBounds, vertexBoxes[v]);
         }
     }
@@ -274,14 +254,46 @@ bool CollisionHandler::triangleVisits(int t) const {
     return holdsMovedVertex;
 }
 
+CollisionHandler::PassElements CollisionHandler::visitingTriangles() {
+    if (passIndex == 0 || failSafeMode) {
+        return {nullptr, triangleCount};
+    }
+    if (!trianglesTabled) {
+        // Filling the table costs about as much as seven passes asking every triangle: most steps end
+        // within a few passes, and the table is worth its fill only to the steps that run on.
+        if (passIndex < kFirstTabledPass) {
+            return {nullptr, triangleCount};
+        }
+        // The triangles that can visit are those whose boxes meet the cloth bounds, and their cells are
+        // up to date: recorded by pass 0 or by the pass that last moved them, with their boxes.
+        hashClothElements(clothTriangleBuckets.get(), triangleCount, triangleBoxes, triangleCells,
+                          triangleEntered, &CollisionHandler::triangleCollidable);
+        trianglesTabled = true;
+    }
+    // A triangle visits when it moved, or when one of its cells holds a moved vertex: the table holds it in
+    // the bucket of every cell it covers (and maybe of cells it has left, which triangleVisits turns away).
+    visitingMarks.resize(triangleCount);
+    visitingMarks.markAll(movedTriangles);
+    for (const int b : involvedBucketList) {
+        const IntList& bucket = clothTriangleBuckets[b];
+        for (int k = 0; k < bucket.count(); ++k) {
+            visitingMarks.mark(bucket.at(k));
+        }
+    }
+    visitingMarks.take(visitingList);
+    return {visitingList.data(), static_cast<int>(visitingList.size())};
+}
+
 int CollisionHandler::selfVertexTrianglePhase() {
     reserveVisitStamps(vertexCount);
     markInvolvedBuckets();
     // Sized once per mesh; every gather leaves the marks clear.
-    hitTriangleMarks.resize(static_cast<std::size_t>(triangleCount / kMarkBits + 1), 0);
+    hitTriangleMarks.resize(triangleCount);
+    const PassElements visitors = visitingTriangles();
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && triangleCount >= kMinParallelCount)
-    for (int t = 0; t < triangleCount; ++t) {
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && visitors.count >= kMinParallelElementVisits)
+    for (int k = 0; k < visitors.count; ++k) {
+        const int t = visitors[k];
         if (!solver->selfCollisionTriangleFlags[t] || !triangleBoxes[t].overlaps(clothBounds) ||
             !triangleVisits(t)) {
             continue;
@@ -289,7 +301,7 @@ int CollisionHandler::selfVertexTrianglePhase() {
         VisitStamps::Visitor met = visitStamps.start(omp_get_thread_num());
         grid.forEachBucket(triangleCells[t], [&](int b) { hits += selfVertexTriangleInCell(b, t, met); });
         if (triangleImpulses[t].hits.count() > 0) {
-            markShared(hitTriangleMarks, t);
+            hitTriangleMarks.markShared(t);
         }
     }
     return hits;
@@ -329,7 +341,7 @@ int CollisionHandler::selfEdgeEdgePhase() {
     reserveVisitStamps(edgeCount);
     const PassElements clothEdges = passElements(movedEdges, edgeCount);
     int hits = 0;
-#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && clothEdges.count >= kMinParallelEdgeVisits)
+#pragma omp parallel for schedule(dynamic, 10) reduction(+ : hits) if (!failSafeMode && clothEdges.count >= kMinParallelElementVisits)
     for (int k = 0; k < clothEdges.count; ++k) {
         const int e = clothEdges[k];
         if (solver->selfCollisionEdgeFlags[e] && edgeActive(e) && edgeBoxes[e].overlaps(clothBounds)) {
@@ -358,7 +370,7 @@ void CollisionHandler::edgeColliderEdgePhase() {
 
 void CollisionHandler::gatherSelfCorrections() {
     // The triangles that hold hits, ascending: the sums take them in triangle order on any thread count.
-    takeMarked(hitTriangleMarks, hitTriangles);
+    hitTriangleMarks.take(hitTriangles);
     for (const int t : hitTriangles) {
         TriangleImpulseRecord& record = triangleImpulses[t];
         const int n = record.hits.count();
@@ -407,7 +419,7 @@ void CollisionHandler::moveVertices(bool withSelf) {
     for (const int v : movedVertices) {
         involved[v] = 0;
     }
-    takeMarked(correctedMarks, correctedVertices);
+    correctedMarks.take(correctedVertices);
     const int corrected = static_cast<int>(correctedVertices.size());
 #pragma omp parallel for schedule(static) if (corrected >= kMinParallelCount)
     for (int k = 0; k < corrected; ++k) {

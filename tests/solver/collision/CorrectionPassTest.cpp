@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,39 @@ TEST_F(PassFixture, ALaterPassCatchesAMovedVertexWhereverTheOtherMovedVerticesLi
         solver.handler.involved[4] = 1;
         EXPECT_EQ(solver.handler.ApplyImpulse(1), 1) << buckets << " buckets";
         EXPECT_GT(endOf(3).z, endOf(0).z) << buckets << " buckets";
+    }
+}
+
+TEST_F(PassFixture, AVertexMeetsATriangleWhereTheTriangleMovedOnAnEarlierPass) {
+    // B lies 5 along x from A. After a pass that moves nothing, a pass moves A under B, clear of it; the
+    // pass after moves only vertex 3 down through A's end position, so A is tested again only by its cells
+    // of the pass before. Early and late in a step, as a step's first passes and its later ones find the
+    // triangles near moved vertices in different ways.
+    for (const int firstLaterPass : {1, 10}) {
+        for (const int buckets : {0, 1, 2, 3, 7, 64}) {
+            SetUp();
+            for (const int v : {3, 4, 5}) {
+                start[3 * v] += 5.0;
+                start[3 * v + 2] += 0.2;
+            }
+            end = start;
+            if (buckets > 0) {
+                solver.handler.setHashSize(buckets);
+            }
+            const std::string where = std::to_string(firstLaterPass) + ", " + std::to_string(buckets);
+            ASSERT_EQ(solver.handler.ApplyImpulse(0), 0) << where;
+            ASSERT_EQ(solver.handler.ApplyImpulse(firstLaterPass), 0) << where;
+            for (const int v : {0, 1, 2}) {
+                end[3 * v] += 5.0;
+                solver.handler.involved[v] = 1;
+            }
+            ASSERT_EQ(solver.handler.ApplyImpulse(firstLaterPass + 1), 0) << where;
+            // A reaches x = 5 + 1/3 under vertex 3 from 93% of the step on; vertex 3 crosses z = 0 at 97%.
+            end[11] = -0.01;
+            solver.handler.involved[3] = 1;
+            EXPECT_EQ(solver.handler.ApplyImpulse(firstLaterPass + 2), 1) << where;
+            EXPECT_GT(endOf(3).z, endOf(0).z) << where;
+        }
     }
 }
 
