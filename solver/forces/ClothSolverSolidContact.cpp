@@ -229,8 +229,9 @@ void addSolidContactsOf(ClothSolver& solver, int q) {
 
 } // namespace
 
-// Each vertex writes only its own force, diagonal block, correction and contact state, and reads no other
-// vertex's: the vertices run on every thread in one pass and give the same bits on any number of them.
+// Each vertex writes only its own force, diagonal block, correction and contact state, and reads nothing
+// another vertex writes here: the vertices run on every thread in one pass and give the same bits on any
+// number of them.
 void ClothSolver::CalcSolidContact() {
 #pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
     for (int q = 0; q < vertexCount; ++q) {
