@@ -1,7 +1,9 @@
 // The collider contacts of one step (ApplyConstraint, then the solid-contact term) for a sheet draped on a
 // sphere: sheets of 10k, 40k and 160k vertices, spheres of 960 and 99,904 triangles, at 1, 2, 4 and 8
-// threads, as time per step and per cloth vertex. The CPU column is the whole process's CPU time: on a
-// machine shared with other work it shows the cost that wall time hides behind waiting threads.
+// threads, as time per step and per cloth vertex, with the step's output beside it: contacts per cloth vertex
+// and time per contact, since a finer collider gives a vertex more contacts to find and to turn into springs.
+// The CPU column is the whole process's CPU time: on a machine shared with other work it shows the cost that
+// wall time hides behind waiting threads.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -106,6 +108,15 @@ ClothSolver& drapedSheet(int side, int fine) {
     return *solver;
 }
 
+// Contacts held by the lists of `count` cloth elements.
+double contactsIn(const std::unique_ptr<Array<bary>[]>& lists, int count) {
+    double total = 0.0;
+    for (int k = 0; k < count; ++k) {
+        total += lists[k].count();
+    }
+    return total;
+}
+
 void BM_ColliderContacts(benchmark::State& state) {
     ClothSolver& solver = drapedSheet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int previousThreads = omp_get_max_threads();
@@ -129,10 +140,18 @@ void BM_ColliderContacts(benchmark::State& state) {
     for (int v = 0; v < solver.vertexCount; ++v) {
         recorded += solver.handler.vertexContacts[v].count() > 0;
     }
+    const double vertexContacts = contactsIn(solver.handler.vertexContacts, solver.vertexCount);
+    const double edgeContacts = contactsIn(solver.handler.edgeContacts, solver.edgeCount);
+    const double triangleContacts = contactsIn(solver.handler.triangleContacts, solver.triangleCount);
+    const double output = vertexContacts + edgeContacts + triangleContacts;
     const double iterations = static_cast<double>(state.iterations());
     state.counters["contacts_ms"] = 1e3 * contacts / iterations;
     state.counters["term_ms"] = 1e3 * term / iterations;
     state.counters["ns_per_vertex"] = 1e9 * (contacts + term) / iterations / solver.vertexCount;
+    state.counters["vertex_contacts_per_vertex"] = vertexContacts / solver.vertexCount;
+    state.counters["edge_contacts_per_vertex"] = edgeContacts / solver.vertexCount;
+    state.counters["triangle_contacts_per_vertex"] = triangleContacts / solver.vertexCount;
+    state.counters["ns_per_contact"] = output > 0.0 ? 1e9 * (contacts + term) / iterations / output : 0.0;
     state.counters["vertices_in_contact"] = recorded;
     state.counters["collider_triangles"] = solver.colliders.triangleCount;
 }

@@ -505,10 +505,6 @@ private:
 
     // The contact state of every vertex from the handler's contact lists.
     void UpdateContactState();
-    // Stages of CalcSolidContact.
-    void addVertexSolidContacts();
-    void addTriangleSolidContacts();
-    void addEdgeSolidContacts();
 
     // Stages of CalcSelfContact.
     void addVertexTriangleContacts();

@@ -50,8 +50,12 @@ public:
     Vector3 triangleNormal(int t) const { return Vector3::at(triangleNormals.data(), t); }
     Vector3 vertexNormal(int point) const { return Vector3::at(vertexNormals.data(), point); }
     // The unit normal of an edge: the sum of its two triangles' normals, or, on a border, the direction in
-    // its triangle's plane that points away from the triangle. Requires a valid edge index.
-    Vector3 edgeNormal(int e) const;
+    // its triangle's plane that points away from the triangle. Requires a valid edge index. An inner edge's
+    // normal is kept with the triangle normals it comes from (the contact searches and springs ask it of
+    // every edge contact); a border edge's is taken from the current points when asked.
+    Vector3 edgeNormal(int e) const {
+        return edgeTriangles[2 * e + 1] >= 0 ? Vector3::at(innerEdgeNormals.data(), e) : borderEdgeNormal(e);
+    }
 
     // A collider element's priority: the mean of its points' priority values; 0 outside the set.
     // Inline: the contact searches ask them of every candidate they meet.
@@ -106,6 +110,8 @@ public:
     std::vector<int> edgeTriangles; // E x 2, -1 second for a border edge
     std::vector<double> triangleNormals;
     std::vector<double> vertexNormals;
+    // E x 3, zero for a border edge.
+    std::vector<double> innerEdgeNormals;
     std::vector<double> pointDisplacements;
     std::vector<std::uint8_t> collideFlags;
     std::vector<double> frictionValues;
@@ -132,6 +138,7 @@ private:
     void copyEntries(const std::vector<ColliderInput>& list);
     void refreshDisplacements();
     void computeNormals();
+    Vector3 borderEdgeNormal(int e) const;
 
     std::vector<ColliderSpan> spans_;
 };

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "solver/ParallelLoops.h"
+
 namespace {
 
 Vector3 unit(const Vector3& v) {
@@ -36,14 +38,19 @@ void ColliderSet::computeNormals() {
     for (int v = 0; v < vertexCount; ++v) {
         store(vertexNormals.data(), v, unit(vertexNormal(v)));
     }
+    innerEdgeNormals.assign(3 * static_cast<std::size_t>(edgeCount), 0.0);
+#pragma omp parallel for schedule(static) if (edgeCount >= kMinParallelCount)
+    for (int e = 0; e < edgeCount; ++e) {
+        const int second = edgeTriangles[2 * e + 1];
+        if (second >= 0) {
+            store(innerEdgeNormals.data(), e,
+                  unit(triangleNormal(edgeTriangles[2 * e]) + triangleNormal(second)));
+        }
+    }
 }
 
-Vector3 ColliderSet::edgeNormal(int e) const {
+Vector3 ColliderSet::borderEdgeNormal(int e) const {
     const int first = edgeTriangles[2 * e];
-    const int second = edgeTriangles[2 * e + 1];
-    if (second >= 0) {
-        return unit(triangleNormal(first) + triangleNormal(second));
-    }
     // A border edge: its direction along the triangle's corner order, turned in the triangle's plane to
     // point away from it; all from the current positions, like the triangle normal.
     const int* corner = &triangles[3 * first];

@@ -35,6 +35,7 @@ public:
         // More runs than threads, so that runs of elements far from anything cost a thread little time.
         const int runs = kRunsPerThread * threads;
         const int bands = threads;
+        const BandMap bandMap(bucketCount, bands);
         staged_.resize(static_cast<std::size_t>(runs) * bands);
 #pragma omp parallel num_threads(threads)
         {
@@ -48,14 +49,14 @@ public:
                 const int end = static_cast<int>(std::int64_t{elementCount} * (run + 1) / runs);
                 for (int element = first; element < end; ++element) {
                     forEachBucket(element, [&](int bucket) {
-                        runLists[bandOf(bucket, bucketCount, bands)].push_back({bucket, element});
+                        runLists[bandMap.bandOf(bucket)].push_back({bucket, element});
                     });
                 }
             }
 #pragma omp for schedule(static, 1)
             for (int band = 0; band < bands; ++band) {
-                const int endBucket = firstBucketOf(band + 1, bucketCount, bands);
-                for (int bucket = firstBucketOf(band, bucketCount, bands); bucket < endBucket; ++bucket) {
+                const int endBucket = bandMap.firstBucketOf(band + 1);
+                for (int bucket = bandMap.firstBucketOf(band); bucket < endBucket; ++bucket) {
                     buckets[bucket].truncate(0);
                 }
                 for (int run = 0; run < runs; ++run) {
@@ -76,13 +77,40 @@ private:
     };
     static constexpr int kRunsPerThread = 4;
 
-    // Band b holds the buckets from firstBucketOf(b) to firstBucketOf(b + 1), exactly those bandOf maps to b.
-    static int bandOf(int bucket, int bucketCount, int bands) {
-        return static_cast<int>(std::int64_t{bucket} * bands / bucketCount);
-    }
-    static int firstBucketOf(int band, int bucketCount, int bands) {
-        return static_cast<int>((std::int64_t{band} * bucketCount + bands - 1) / bands);
-    }
+    // Cuts the buckets into runs of consecutive buckets, one per band, near equal. Any cut gives the same
+    // tables: it only decides which thread fills a bucket. bandOf runs on every staged entry, so it
+    // multiplies by a reciprocal instead of dividing; firstBucketOf, asked only at the band edges, searches
+    // for the bucket where bandOf steps up, so that the two always agree whatever the multiply rounds to.
+    class BandMap {
+    public:
+        BandMap(int bucketCount, int bands)
+            : bucketCount_(bucketCount), bands_(bands),
+              bandsPerBucket_(static_cast<double>(bands) / static_cast<double>(bucketCount)) {}
+
+        int bandOf(int bucket) const {
+            return std::min(bands_ - 1, static_cast<int>(static_cast<double>(bucket) * bandsPerBucket_));
+        }
+
+        // The first bucket of `band`; bucketCount for band == bands.
+        int firstBucketOf(int band) const {
+            if (band >= bands_) {
+                return bucketCount_;
+            }
+            int bucket = static_cast<int>(std::int64_t{band} * bucketCount_ / bands_);
+            while (bucket > 0 && bandOf(bucket - 1) >= band) {
+                --bucket;
+            }
+            while (bucket < bucketCount_ && bandOf(bucket) < band) {
+                ++bucket;
+            }
+            return bucket;
+        }
+
+    private:
+        int bucketCount_;
+        int bands_;
+        double bandsPerBucket_;
+    };
 
     // Run r's list for band b at r * bands + b.
     std::vector<std::vector<Entry>> staged_;

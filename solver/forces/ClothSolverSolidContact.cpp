@@ -2,10 +2,10 @@
 // become one-sided springs that hold the cloth at 0.99 of the contact distance from the moving collider,
 // with friction against the collider's own motion for cloth vertices.
 //
-// Stages of CalcSolidContact (all in this file):
-//   vertex contacts: priority filter, contact state, springs and friction   addVertexSolidContacts
-//   triangle contacts with collider points                                  addTriangleSolidContacts
-//   edge contacts with collider edges                                       addEdgeSolidContacts
+// What CalcSolidContact adds for each cloth vertex (all in this file):
+//   its contacts: priority filter, contact state, springs and friction   addVertexContactsOf
+//   its shares of triangle contacts with collider points                 addSpreadShare
+//   its shares of edge contacts with collider edges                      addSpreadShare
 #include "solver/ClothSolver.h"
 
 #include <algorithm>
@@ -215,39 +215,26 @@ void addVertexContactsOf(ClothSolver& solver, int i) {
     }
 }
 
+// Vertex q's springs: its own contacts, then its shares of the triangles and of the edges around it in
+// index order, the order loops over the elements would add them in.
+void addSolidContactsOf(ClothSolver& solver, int q) {
+    addVertexContactsOf(solver, q);
+    for (const int t : solver.vertexTriangles[q]) {
+        addSpreadShare(solver, &solver.triangles[3 * t], 3, solver.handler.triangleContacts[t], q);
+    }
+    for (const int e : solver.vertexEdges[q]) {
+        addSpreadShare(solver, &solver.edges[2 * e], 2, solver.handler.edgeContacts[e], q);
+    }
+}
+
 } // namespace
 
+// Each vertex writes only its own force, diagonal block, correction and contact state, and reads nothing
+// another vertex writes here: the vertices run on every thread in one pass and give the same bits on any
+// number of them.
 void ClothSolver::CalcSolidContact() {
-    addVertexSolidContacts();
-    addTriangleSolidContacts();
-    addEdgeSolidContacts();
-}
-
-void ClothSolver::addVertexSolidContacts() {
-    // Each vertex writes only its own force, diagonal block, correction and contact state: the vertices run
-    // on every thread and give the same bits on any number of them.
-#pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
-    for (int i = 0; i < vertexCount; ++i) {
-        addVertexContactsOf(*this, i);
-    }
-}
-
-// Each vertex takes its shares of the triangles, then of the edges, around it in index order: the order a
-// loop over the elements gives, on any number of threads.
-void ClothSolver::addTriangleSolidContacts() {
 #pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
     for (int q = 0; q < vertexCount; ++q) {
-        for (const int t : vertexTriangles[q]) {
-            addSpreadShare(*this, &triangles[3 * t], 3, handler.triangleContacts[t], q);
-        }
-    }
-}
-
-void ClothSolver::addEdgeSolidContacts() {
-#pragma omp parallel for schedule(dynamic, 256) if (vertexCount >= kMinParallelCount)
-    for (int q = 0; q < vertexCount; ++q) {
-        for (const int e : vertexEdges[q]) {
-            addSpreadShare(*this, &edges[2 * e], 2, handler.edgeContacts[e], q);
-        }
+        addSolidContactsOf(*this, q);
     }
 }

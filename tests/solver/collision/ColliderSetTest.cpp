@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,49 @@ TEST(ColliderSetTest, EdgeNormalsPointAwayOnBordersAndAlongInsideEdges) {
         if (set.edgeTriangles[2 * e + 1] < 0) {
             EXPECT_NEAR(dot(set.edgeNormal(e), set.triangleNormal(set.edgeTriangles[2 * e])), 0.0, 1e-12);
         }
+    }
+}
+
+// A hinge of two triangles folded along their shared edge, turned by `angle` about the z axis.
+ColliderInput foldedHinge(double angle) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.7}};
+    std::vector<double> points;
+    for (const auto& p : corners) {
+        points.insert(points.end(), {c * p[0] - s * p[1], s * p[0] + c * p[1], p[2]});
+    }
+    return colliderFromMesh(points, {0, 1, 2, 1, 3, 2});
+}
+
+// The inner edge's normal bisects its triangles' normals, whatever moved the points last: a normal kept
+// from before the move would point along the old fold.
+TEST(ColliderSetTest, InnerEdgeNormalsFollowEveryMoveOfThePoints) {
+    ColliderSet set;
+    set.build({foldedHinge(0.0)});
+    const auto expectBisector = [&set](const char* after) {
+        int inner = 0;
+        for (int e = 0; e < set.edgeCount; ++e) {
+            const int second = set.edgeTriangles[2 * e + 1];
+            if (second < 0) {
+                continue;
+            }
+            ++inner;
+            const Vector3 n = set.edgeNormal(e);
+            const Vector3 sum = set.triangleNormal(set.edgeTriangles[2 * e]) + set.triangleNormal(second);
+            EXPECT_NEAR(length(n), 1.0, 1e-12) << after;
+            EXPECT_NEAR(length(cross(n, sum)), 0.0, 1e-12) << after;
+            EXPECT_GT(dot(n, sum), 0.0) << after;
+        }
+        EXPECT_EQ(inner, 1) << after;
+    };
+    expectBisector("build");
+    ASSERT_TRUE(set.update({foldedHinge(1.0)}));
+    expectBisector("update");
+    ASSERT_TRUE(set.setEndPositions({foldedHinge(2.5)}));
+    for (const double f : {0.5, 1.0, 0.0}) {
+        set.interpolate(f);
+        expectBisector(("interpolate " + std::to_string(f)).c_str());
     }
 }
 

@@ -91,6 +91,8 @@ TEST_P(OrderedBucketFillTest, BucketsMatchASerialLoopAtAnyThreadCount) {
 INSTANTIATE_TEST_SUITE_P(Sizes, OrderedBucketFillTest,
                          ::testing::Values(FillCase{0, 5}, FillCase{10, 1}, FillCase{5000, 7},
                                            FillCase{20000, 5003}, FillCase{3000, 40000},
+                                           // More bands than buckets: some bands hold none.
+                                           FillCase{6000, 3},
                                            // Fewer elements than threads' runs, many buckets: a team still
                                            // fills and empties the table.
                                            FillCase{12, 50000}, FillCase{0, 40000}));
