@@ -26,6 +26,7 @@ void SelfCollisionDetector::initialize(int N, const double* initialPositions, in
     triangleBoxes.assign(t, Aabb{});
     edgeBoxes.assign(e, Aabb{});
     vertexBoxes.assign(n, Aabb{});
+    edgeMeasures.assign(e, SegmentMeasure{});
     vertexRecords.reset(new SelfVertexRecord[n]);
     edgeRecords.reset(new SelfEdgeRecord[e]);
     triangleRecords.reset(new SelfTriangleRecord[t]);

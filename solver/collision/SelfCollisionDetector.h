@@ -6,6 +6,7 @@
 #include "solver/Array.h"
 #include "solver/collision/Aabb.h"
 #include "solver/collision/OrderedBucketFill.h"
+#include "solver/collision/ProximityGeometry.h"
 #include "solver/collision/SelfCollisionRecords.h"
 #include "solver/collision/UniformGrid.h"
 #include "solver/collision/VertexSet.h"
@@ -92,6 +93,8 @@ public:
     std::vector<Aabb> triangleBoxes;
     std::vector<Aabb> edgeBoxes;
     std::vector<Aabb> vertexBoxes;
+    // Each edge's direction and lengths in this step's positions, for the edge-edge tests.
+    std::vector<SegmentMeasure> edgeMeasures;
     UniformGrid grid;
     std::unique_ptr<Array<int>[]> vertexBuckets;
     std::unique_ptr<Array<int>[]> edgeBuckets;
@@ -141,6 +144,7 @@ private:
     // Stages of findProximityPairs.
     void proximity_test();
     void resetPairLists();
+    void measureEdges();
     void vertexTriangleProximityInCells(int t, const VisitStamps::Visitor& visit);
     void edgeEdgeProximityInCells(int e, const VisitStamps::Visitor& visit);
 

@@ -122,6 +122,21 @@ TEST_P(GridCompleteness, PartnersAreListedInTheOrderTheElementsCellsFirstOfferTh
     }
 }
 
+// The edge-edge tests read each edge's direction and lengths as taken for the current step: after the cloth
+// moves, the pairs must be those of its new positions, never of the step before.
+TEST(SelfCollisionDetector, PairsFollowTheCurrentPositionsFromStepToStep) {
+    ClothSolver solver;
+    prepareDetector(solver, foldedCrumpledSheet(kSide, 31, 0.4));
+    ASSERT_GT(listedEdgeEdgePairs(solver).size(), 100u);
+    const std::vector<double> moved = foldedCrumpledSheet(kSide, 32, 1.5).positions;
+    std::vector<double>& x = solver.positionBuffers[solver.currentBuffer];
+    ASSERT_EQ(moved.size(), x.size());
+    x = moved;
+    detect(solver);
+    EXPECT_EQ(sorted(listedEdgeEdgePairs(solver)), allEdgeEdgePairs(solver));
+    EXPECT_EQ(sorted(listedVertexTrianglePairs(solver)), allVertexTrianglePairs(solver));
+}
+
 INSTANTIATE_TEST_SUITE_P(CrumpledSheets, GridCompleteness,
                          testing::Values(GridCase{1, 0.4, 0}, GridCase{2, 1.5, 0}, GridCase{3, 0.4, 7},
                                          GridCase{4, 3.0, 7}, GridCase{5, 0.0, 0}));
@@ -194,6 +209,13 @@ TEST(SelfCollisionDetector, RelationsSwitchCollisionBetweenClothsAndWithin) {
         EXPECT_TRUE(cloths.count({0, 1}) + cloths.count({1, 0}) > 0) << "pairs between the cloths";
     }
     EXPECT_EQ(sorted(listedVertexTrianglePairs(solver)), allVertexTrianglePairs(solver));
+
+    // A one-way table: a row names the partner's cloth, so cloth 0 pairs with cloth 1 only as the heading
+    // element. Both pair kinds must ask it exactly as the exhaustive search does.
+    solver.clothRelations.replace({{true, true}, {false, true}});
+    detect(solver);
+    EXPECT_EQ(sorted(listedVertexTrianglePairs(solver)), allVertexTrianglePairs(solver));
+    EXPECT_EQ(sorted(listedEdgeEdgePairs(solver)), allEdgeEdgePairs(solver));
 
     // A short row or a missing one lets the pair collide.
     solver.clothRelations.replace({{false}});
