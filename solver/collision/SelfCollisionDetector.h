@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,14 @@ public:
     UniformGrid grid;
     std::unique_ptr<Array<int>[]> vertexBuckets;
     std::unique_ptr<Array<int>[]> edgeBuckets;
+    // Per bucket, the sets of axes on all of which some entry's walk starts in that bucket's cell: bit s
+    // for the set s (axis a as bit a). Known only while every cell has a bucket of its own.
+    std::vector<std::uint8_t> vertexBucketStarts;
+    std::vector<std::uint8_t> edgeBucketStarts;
+    bool bucketStartsKnown = false;
+    // The column on each axis at which each element's walk of this step starts, entered beside its buckets.
+    std::vector<std::array<int, 3>> vertexFirstColumns;
+    std::vector<std::array<int, 3>> edgeFirstColumns;
     // Fill the buckets on every thread, each bucket in element order.
     OrderedBucketFill vertexBucketFill;
     OrderedBucketFill edgeBucketFill;
@@ -140,6 +149,7 @@ private:
     void hashVertices();
     void hashEdges();
     void resetBuckets(Array<int>* buckets);
+    void markBucketStarts();
 
     // Stages of findProximityPairs.
     void proximity_test();
@@ -147,6 +157,7 @@ private:
     void measureEdges();
     void vertexTriangleProximityInCells(int t, const VisitStamps::Visitor& visit);
     void edgeEdgeProximityInCells(int e, const VisitStamps::Visitor& visit);
+    bool mayMeetFirst(const std::vector<std::uint8_t>& starts, int bucket, int firsts) const;
 
     // Forgets every intersection, path and label, for a new mesh.
     void resetIntersectionAnalysis();

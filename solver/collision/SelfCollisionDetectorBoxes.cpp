@@ -7,9 +7,12 @@
 //   triangle cell ranges                                  rangeTriangles
 //   vertex buckets, in vertex order on every thread       hashVertices
 //   edge buckets and ranges, in edge order on every thread hashEdges
+//   the axes on which entries start in each bucket         markBucketStarts
 #include "solver/collision/SelfCollisionDetector.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
@@ -18,6 +21,37 @@ namespace {
 
 // Vertices and edges per chunk of their box loops, which share the team with the grid's serial sum.
 constexpr int kBoxChunk = 1024;
+
+// For a set of axes S (axis a as bit a), the mask of all its subsets: bit s is set for every s within S.
+constexpr std::array<std::uint8_t, 8> kSubsetsOf = [] {
+    std::array<std::uint8_t, 8> subsets{};
+    for (int set = 0; set < 8; ++set) {
+        for (int s = 0; s < 8; ++s) {
+            if ((s & ~set) == 0) {
+                subsets[set] |= static_cast<std::uint8_t>(1 << s);
+            }
+        }
+    }
+    return subsets;
+}();
+
+// The sets of axes on all of which some entry of `bucket` (at grid cell `cell`) starts its walk there.
+std::uint8_t startsInBucket(const Array<int>& bucket, const int (&cell)[3],
+                            const std::vector<std::array<int, 3>>& firstColumns) {
+    std::uint8_t sets = 0;
+    for (int k = 0; k < bucket.count(); ++k) {
+        const std::array<int, 3>& first = firstColumns[bucket.at(k)];
+        const int axes =
+            (first[0] == cell[0] ? 1 : 0) | (first[1] == cell[1] ? 2 : 0) | (first[2] == cell[2] ? 4 : 0);
+        sets |= kSubsetsOf[axes];
+    }
+    return sets;
+}
+
+// The columns at which a walk over `range` starts.
+std::array<int, 3> firstColumnsOf(const UniformGrid& grid, const CellRange& range) {
+    return {grid.firstColumn(range, 0), grid.firstColumn(range, 1), grid.firstColumn(range, 2)};
+}
 
 } // namespace
 
@@ -33,6 +67,7 @@ void SelfCollisionDetector::making_bounding_box(const double* currentPositions) 
     rangeTriangles();
     hashVertices();
     hashEdges();
+    markBucketStarts();
 }
 
 // Boxes are read from the caller's positions, equal to the copy made beside them, so that the copy need not
@@ -134,7 +169,9 @@ void SelfCollisionDetector::hashVertices() {
         vertexBuckets.get(), grid.bucketsInUse(), vertexCount,
         [this](int v, const auto& enter) {
             if (vertexTakesPart(v) && vertexBoxes[v].overlaps(grid.bounds)) {
-                grid.forEachBucket(grid.rangeOf(vertexBoxes[v]), enter);
+                const CellRange range = grid.rangeOf(vertexBoxes[v]);
+                vertexFirstColumns[v] = firstColumnsOf(grid, range);
+                grid.forEachBucket(range, enter);
             }
         },
         [](int, int) { return true; });
@@ -155,8 +192,29 @@ void SelfCollisionDetector::hashEdges() {
         [this](int e, const auto& enter) {
             if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
                 edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);
+                edgeFirstColumns[e] = firstColumnsOf(grid, edgeRecords[e].cellRange);
                 grid.forEachBucket(edgeRecords[e].cellRange, enter);
             }
         },
         [](int, int) { return true; });
+}
+
+// A walk meets a partner first on each axis either in its own first column or in the partner's: so where a
+// walk has left its first column on some axes, only partners whose walks start in that cell on all those
+// axes can be new to it. Buckets that hold none are skipped by the pair search. This holds only while a
+// bucket stands for one cell; with more cells than buckets nothing is skipped.
+void SelfCollisionDetector::markBucketStarts() {
+    bucketStartsKnown = gridReady && vertexBuckets && edgeBuckets && grid.cellsAreBuckets();
+    if (!bucketStartsKnown) {
+        return;
+    }
+    const int count = grid.bucketsInUse();
+    const int columnSize = grid.dims[2];
+    const int sliceSize = grid.dims[1] * grid.dims[2];
+#pragma omp parallel for schedule(static) if (count >= kMinParallelCount)
+    for (int b = 0; b < count; ++b) {
+        const int cell[3] = {b / sliceSize, b / columnSize % grid.dims[1], b % columnSize};
+        vertexBucketStarts[b] = startsInBucket(vertexBuckets[b], cell, vertexFirstColumns);
+        edgeBucketStarts[b] = startsInBucket(edgeBuckets[b], cell, edgeFirstColumns);
+    }
 }

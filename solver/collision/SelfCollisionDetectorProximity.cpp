@@ -96,6 +96,13 @@ void SelfCollisionDetector::measureEdges() {
     }
 }
 
+// False when no partner in the bucket can be new to a walk that is on its first column only on the axes
+// `firsts` (see markBucketStarts).
+bool SelfCollisionDetector::mayMeetFirst(const std::vector<std::uint8_t>& starts, int bucket,
+                                         int firsts) const {
+    return !bucketStartsKnown || ((starts[bucket] >> (~firsts & 7)) & 1) != 0;
+}
+
 // An element meets a partner once in every cell the two share. Only the first meeting goes on to the box
 // test and the rest: the tests depend on the pair alone, so a later meeting would decide the same, and the
 // partners keep the order in which the element's cells first meet them.
@@ -107,7 +114,10 @@ void SelfCollisionDetector::vertexTriangleProximityInCells(int t, const VisitSta
     const Aabb* const boxes = vertexBoxes.data();
     SelfTriangleRecord& record = triangleRecords[t];
     const int cloth = owner->vertexCloth[corner[0]];
-    grid.forEachBucket(record.cellRange, [&](int b) {
+    grid.forEachBucketAndFirsts(record.cellRange, [&](int b, int firsts) {
+        if (!mayMeetFirst(vertexBucketStarts, b, firsts)) {
+            return;
+        }
         const Array<int>& bucket = vertexBuckets[b];
         const int* const candidates = bucket.items();
         const int count = bucket.count();
@@ -151,7 +161,10 @@ void SelfCollisionDetector::edgeEdgeProximityInCells(int e, const VisitStamps::V
     const Aabb* const boxes = edgeBoxes.data();
     ProximityPairs& pairs = edgeRecords[e].pairs;
     const int cloth = owner->vertexCloth[ends[0]];
-    grid.forEachBucket(edgeRecords[e].cellRange, [&](int b) {
+    grid.forEachBucketAndFirsts(edgeRecords[e].cellRange, [&](int b, int firsts) {
+        if (!mayMeetFirst(edgeBucketStarts, b, firsts)) {
+            return;
+        }
         const Array<int>& candidates = edgeBuckets[b];
         // hashEdges fills every bucket in edge order, so the partners past e, the only ones e pairs with,
         // start where the bucket passes e.

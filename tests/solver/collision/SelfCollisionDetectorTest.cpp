@@ -122,6 +122,53 @@ TEST_P(GridCompleteness, PartnersAreListedInTheOrderTheElementsCellsFirstOfferTh
     }
 }
 
+// Held cloth stays out of the grid, so a held band at the high end of an axis leaves elements whose ranges
+// run past the grid's far face and wrap onto its first columns: there a walk's first column on an axis is
+// not its lowest, and every bucket still stands for one cell. The pair search must still find and order
+// exactly the pairs it finds without wrapping.
+TEST(SelfCollisionDetector, RangesWrappingPastTheFarFaceKeepEveryPairInOrder) {
+    struct HeldBand {
+        const char* name;
+        int axis;
+        double from;
+    };
+    const HeldBand bands[] = {{"far end held", 2, 0.75}, {"fold held", 0, 0.4}};
+    for (const HeldBand& band : bands) {
+        ClothSolver solver;
+        prepareDetector(solver, foldedCrumpledSheet(kSide, 41, 0.6));
+        const std::vector<double>& x = solver.positionBuffers[solver.currentBuffer];
+        for (int v = 0; v < solver.vertexCount; ++v) {
+            solver.constraintFlag[v] = x[3 * v + band.axis] > band.from ? 1 : 0;
+        }
+        detect(solver);
+        const SelfCollisionDetector& detector = solver.detector;
+        ASSERT_TRUE(detector.grid.cellsAreBuckets()) << band.name;
+        bool wraps = false;
+        for (int e = 0; e < solver.edgeCount; ++e) {
+            const CellRange& range = detector.edgeRecords[e].cellRange;
+            wraps = wraps || (detector.edgeBoxes[e].overlaps(detector.gridBox()) &&
+                              range[3 + band.axis] >= detector.grid.dims[band.axis]);
+        }
+        ASSERT_TRUE(wraps) << band.name << ": some edge must wrap";
+
+        EXPECT_EQ(sorted(listedVertexTrianglePairs(solver)), allVertexTrianglePairs(solver)) << band.name;
+        EXPECT_EQ(sorted(listedEdgeEdgePairs(solver)), allEdgeEdgePairs(solver)) << band.name;
+        for (int t = 0; t < solver.triangleCount; ++t) {
+            const ProximityPairs& listed = detector.triangleRecords[t].pairs;
+            ASSERT_EQ(partnersOf(listed),
+                      firstOfferOrder(detector.grid, detector.triangleRecords[t].cellRange,
+                                      detector.vertexBuckets.get(), listed, 0))
+                << band.name << ", triangle " << t;
+        }
+        for (int e = 0; e < solver.edgeCount; ++e) {
+            const ProximityPairs& listed = detector.edgeRecords[e].pairs;
+            ASSERT_EQ(partnersOf(listed), firstOfferOrder(detector.grid, detector.edgeRecords[e].cellRange,
+                                                          detector.edgeBuckets.get(), listed, e + 1))
+                << band.name << ", edge " << e;
+        }
+    }
+}
+
 // The edge-edge tests read each edge's direction and lengths as taken for the current step: after the cloth
 // moves, the pairs must be those of its new positions, never of the step before.
 TEST(SelfCollisionDetector, PairsFollowTheCurrentPositionsFromStepToStep) {
