@@ -157,7 +157,11 @@ private:
     void measureEdges();
     void vertexTriangleProximityInCells(int t, const VisitStamps::Visitor& visit);
     void edgeEdgeProximityInCells(int e, const VisitStamps::Visitor& visit);
-    bool mayMeetFirst(const std::vector<std::uint8_t>& starts, int bucket, int firsts) const;
+    // False when no partner in the bucket can be new to a walk that is on its first column only on the
+    // axes `firsts` (see markBucketStarts). Inline: every walk asks it of every cell.
+    bool mayMeetFirst(const std::vector<std::uint8_t>& starts, int bucket, int firsts) const {
+        return !bucketStartsKnown || ((starts[bucket] >> (~firsts & 7)) & 1) != 0;
+    }
 
     // Forgets every intersection, path and label, for a new mesh.
     void resetIntersectionAnalysis();

@@ -96,13 +96,6 @@ void SelfCollisionDetector::measureEdges() {
     }
 }
 
-// False when no partner in the bucket can be new to a walk that is on its first column only on the axes
-// `firsts` (see markBucketStarts).
-bool SelfCollisionDetector::mayMeetFirst(const std::vector<std::uint8_t>& starts, int bucket,
-                                         int firsts) const {
-    return !bucketStartsKnown || ((starts[bucket] >> (~firsts & 7)) & 1) != 0;
-}
-
 // An element meets a partner once in every cell the two share. Only the first meeting goes on to the box
 // test and the rest: the tests depend on the pair alone, so a later meeting would decide the same, and the
 // partners keep the order in which the element's cells first meet them.
