@@ -27,8 +27,6 @@ void SelfCollisionDetector::initialize(int N, const double* initialPositions, in
     edgeBoxes.assign(e, Aabb{});
     vertexBoxes.assign(n, Aabb{});
     edgeMeasures.assign(e, SegmentMeasure{});
-    vertexFirstColumns.assign(n, {});
-    edgeFirstColumns.assign(e, {});
     vertexRecords.reset(new SelfVertexRecord[n]);
     edgeRecords.reset(new SelfEdgeRecord[e]);
     triangleRecords.reset(new SelfTriangleRecord[t]);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -104,9 +103,6 @@ public:
     std::vector<std::uint8_t> vertexBucketStarts;
     std::vector<std::uint8_t> edgeBucketStarts;
     bool bucketStartsKnown = false;
-    // The column on each axis at which each element's walk of this step starts, entered beside its buckets.
-    std::vector<std::array<int, 3>> vertexFirstColumns;
-    std::vector<std::array<int, 3>> edgeFirstColumns;
     // Fill the buckets on every thread, each bucket in element order.
     OrderedBucketFill vertexBucketFill;
     OrderedBucketFill edgeBucketFill;
@@ -149,7 +145,7 @@ private:
     void hashVertices();
     void hashEdges();
     void resetBuckets(Array<int>* buckets);
-    void markBucketStarts();
+    void resetBucketStarts(std::vector<std::uint8_t>& starts);
 
     // Stages of findProximityPairs.
     void proximity_test();
@@ -158,7 +154,7 @@ private:
     void vertexTriangleProximityInCells(int t, const VisitStamps::Visitor& visit);
     void edgeEdgeProximityInCells(int e, const VisitStamps::Visitor& visit);
     // False when no partner in the bucket can be new to a walk that is on its first column only on the
-    // axes `firsts` (see markBucketStarts). Inline: every walk asks it of every cell.
+    // axes `firsts` (see resetBucketStarts). Inline: every walk asks it of every cell.
     bool mayMeetFirst(const std::vector<std::uint8_t>& starts, int bucket, int firsts) const {
         return !bucketStartsKnown || ((starts[bucket] >> (~firsts & 7)) & 1) != 0;
     }

@@ -7,11 +7,11 @@
 //   triangle cell ranges                                  rangeTriangles
 //   vertex buckets, in vertex order on every thread       hashVertices
 //   edge buckets and ranges, in edge order on every thread hashEdges
-//   the axes on which entries start in each bucket         markBucketStarts
 #include "solver/collision/SelfCollisionDetector.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "solver/ClothSolver.h"
@@ -35,22 +35,16 @@ constexpr std::array<std::uint8_t, 8> kSubsetsOf = [] {
     return subsets;
 }();
 
-// The sets of axes on all of which some entry of `bucket` (at grid cell `cell`) starts its walk there.
-std::uint8_t startsInBucket(const Array<int>& bucket, const int (&cell)[3],
-                            const std::vector<std::array<int, 3>>& firstColumns) {
-    std::uint8_t sets = 0;
-    for (int k = 0; k < bucket.count(); ++k) {
-        const std::array<int, 3>& first = firstColumns[bucket.at(k)];
-        const int axes =
-            (first[0] == cell[0] ? 1 : 0) | (first[1] == cell[1] ? 2 : 0) | (first[2] == cell[2] ? 4 : 0);
-        sets |= kSubsetsOf[axes];
+// Adds to a bucket's sets of axes those a walk on its first column on the axes `firsts` brings: a relaxed
+// atomic OR, since elements on several threads enter one bucket at once. The sets only ever grow, so the
+// result is the same on any number of threads; the load first spares the OR once a bucket has every set
+// the walk would add.
+void addStarts(std::uint8_t& starts, int firsts) {
+    const std::uint8_t sets = kSubsetsOf[firsts];
+    std::atomic_ref<std::uint8_t> shared(starts);
+    if ((shared.load(std::memory_order_relaxed) & sets) != sets) {
+        shared.fetch_or(sets, std::memory_order_relaxed);
     }
-    return sets;
-}
-
-// The columns at which a walk over `range` starts.
-std::array<int, 3> firstColumnsOf(const UniformGrid& grid, const CellRange& range) {
-    return {grid.firstColumn(range, 0), grid.firstColumn(range, 1), grid.firstColumn(range, 2)};
 }
 
 } // namespace
@@ -67,7 +61,6 @@ void SelfCollisionDetector::making_bounding_box(const double* currentPositions) 
     rangeTriangles();
     hashVertices();
     hashEdges();
-    markBucketStarts();
 }
 
 // Boxes are read from the caller's positions, equal to the copy made beside them, so that the copy need not
@@ -165,13 +158,15 @@ void SelfCollisionDetector::hashVertices() {
     // Only the buckets that cells map onto can receive a vertex (the others were emptied above), and the
     // fill shares them out among the threads: naming all of them would leave the threads given only unused
     // buckets with nothing to do when the grid has fewer cells than buckets.
+    resetBucketStarts(vertexBucketStarts);
     vertexBucketFill.fill<Array<int>>(
         vertexBuckets.get(), grid.bucketsInUse(), vertexCount,
         [this](int v, const auto& enter) {
             if (vertexTakesPart(v) && vertexBoxes[v].overlaps(grid.bounds)) {
-                const CellRange range = grid.rangeOf(vertexBoxes[v]);
-                vertexFirstColumns[v] = firstColumnsOf(grid, range);
-                grid.forEachBucket(range, enter);
+                grid.forEachBucketAndFirsts(grid.rangeOf(vertexBoxes[v]), [&](int b, int firsts) {
+                    enter(b);
+                    addStarts(vertexBucketStarts[b], firsts);
+                });
             }
         },
         [](int, int) { return true; });
@@ -187,13 +182,16 @@ void SelfCollisionDetector::hashEdges() {
     }
     // Every bucket lists its edges in edge order: the edge-edge search finds an edge's partners by a binary
     // search of each bucket.
+    resetBucketStarts(edgeBucketStarts);
     edgeBucketFill.fill<Array<int>>(
         edgeBuckets.get(), grid.bucketsInUse(), edgeCount,
         [this](int e, const auto& enter) {
             if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
                 edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);
-                edgeFirstColumns[e] = firstColumnsOf(grid, edgeRecords[e].cellRange);
-                grid.forEachBucket(edgeRecords[e].cellRange, enter);
+                grid.forEachBucketAndFirsts(edgeRecords[e].cellRange, [&](int b, int firsts) {
+                    enter(b);
+                    addStarts(edgeBucketStarts[b], firsts);
+                });
             }
         },
         [](int, int) { return true; });
@@ -201,20 +199,10 @@ void SelfCollisionDetector::hashEdges() {
 
 // A walk meets a partner first on each axis either in its own first column or in the partner's: so where a
 // walk has left its first column on some axes, only partners whose walks start in that cell on all those
-// axes can be new to it. Buckets that hold none are skipped by the pair search. This holds only while a
-// bucket stands for one cell; with more cells than buckets nothing is skipped.
-void SelfCollisionDetector::markBucketStarts() {
-    bucketStartsKnown = gridReady && vertexBuckets && edgeBuckets && grid.cellsAreBuckets();
-    if (!bucketStartsKnown) {
-        return;
-    }
-    const int count = grid.bucketsInUse();
-    const int columnSize = grid.dims[2];
-    const int sliceSize = grid.dims[1] * grid.dims[2];
-#pragma omp parallel for schedule(static) if (count >= kMinParallelCount)
-    for (int b = 0; b < count; ++b) {
-        const int cell[3] = {b / sliceSize, b / columnSize % grid.dims[1], b % columnSize};
-        vertexBucketStarts[b] = startsInBucket(vertexBuckets[b], cell, vertexFirstColumns);
-        edgeBucketStarts[b] = startsInBucket(edgeBuckets[b], cell, edgeFirstColumns);
-    }
+// axes can be new to it, and the pair search skips the buckets that hold none. The fills record, per
+// bucket, the sets of axes on which its entries start there. This holds only while a bucket stands for one
+// cell; with more cells than buckets nothing is skipped.
+void SelfCollisionDetector::resetBucketStarts(std::vector<std::uint8_t>& starts) {
+    bucketStartsKnown = grid.cellsAreBuckets();
+    std::fill_n(starts.begin(), grid.bucketsInUse(), std::uint8_t{0});
 }
