@@ -103,6 +103,9 @@ public:
     std::vector<std::uint8_t> vertexBucketStarts;
     std::vector<std::uint8_t> edgeBucketStarts;
     bool bucketStartsKnown = false;
+    // The same sets as each thread's elements mark them while entering their buckets, one row of hashSize
+    // per thread, merged into the two tables after each fill: threads never write one byte.
+    std::vector<std::uint8_t> threadStarts;
     // Fill the buckets on every thread, each bucket in element order.
     OrderedBucketFill vertexBucketFill;
     OrderedBucketFill edgeBucketFill;
@@ -145,7 +148,12 @@ private:
     void hashVertices();
     void hashEdges();
     void resetBuckets(Array<int>* buckets);
-    void resetBucketStarts(std::vector<std::uint8_t>& starts);
+    void resetThreadStarts();
+    std::uint8_t* threadStartsOf(int thread) {
+        return threadStarts.data() +
+               static_cast<std::size_t>(thread) * static_cast<std::size_t>(grid.hashSize);
+    }
+    void mergeThreadStarts(std::vector<std::uint8_t>& starts) const;
 
     // Stages of findProximityPairs.
     void proximity_test();
@@ -154,7 +162,7 @@ private:
     void vertexTriangleProximityInCells(int t, const VisitStamps::Visitor& visit);
     void edgeEdgeProximityInCells(int e, const VisitStamps::Visitor& visit);
     // False when no partner in the bucket can be new to a walk that is on its first column only on the
-    // axes `firsts` (see resetBucketStarts). Inline: every walk asks it of every cell.
+    // axes `firsts` (see resetThreadStarts). Inline: every walk asks it of every cell.
     bool mayMeetFirst(const std::vector<std::uint8_t>& starts, int bucket, int firsts) const {
         return !bucketStartsKnown || ((starts[bucket] >> (~firsts & 7)) & 1) != 0;
     }

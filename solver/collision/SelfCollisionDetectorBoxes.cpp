@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 
 #include "solver/ClothSolver.h"
@@ -34,18 +33,6 @@ constexpr std::array<std::uint8_t, 8> kSubsetsOf = [] {
     }
     return subsets;
 }();
-
-// Adds to a bucket's sets of axes those a walk on its first column on the axes `firsts` brings: a relaxed
-// atomic OR, since elements on several threads enter one bucket at once. The sets only ever grow, so the
-// result is the same on any number of threads; the load first spares the OR once a bucket has every set
-// the walk would add.
-void addStarts(std::uint8_t& starts, int firsts) {
-    const std::uint8_t sets = kSubsetsOf[firsts];
-    std::atomic_ref<std::uint8_t> shared(starts);
-    if ((shared.load(std::memory_order_relaxed) & sets) != sets) {
-        shared.fetch_or(sets, std::memory_order_relaxed);
-    }
-}
 
 } // namespace
 
@@ -158,18 +145,20 @@ void SelfCollisionDetector::hashVertices() {
     // Only the buckets that cells map onto can receive a vertex (the others were emptied above), and the
     // fill shares them out among the threads: naming all of them would leave the threads given only unused
     // buckets with nothing to do when the grid has fewer cells than buckets.
-    resetBucketStarts(vertexBucketStarts);
+    resetThreadStarts();
     vertexBucketFill.fill<Array<int>>(
         vertexBuckets.get(), grid.bucketsInUse(), vertexCount,
         [this](int v, const auto& enter) {
             if (vertexTakesPart(v) && vertexBoxes[v].overlaps(grid.bounds)) {
+                std::uint8_t* const starts = threadStartsOf(omp_get_thread_num());
                 grid.forEachBucketAndFirsts(grid.rangeOf(vertexBoxes[v]), [&](int b, int firsts) {
                     enter(b);
-                    addStarts(vertexBucketStarts[b], firsts);
+                    starts[b] |= kSubsetsOf[firsts];
                 });
             }
         },
         [](int, int) { return true; });
+    mergeThreadStarts(vertexBucketStarts);
 }
 
 void SelfCollisionDetector::hashEdges() {
@@ -182,19 +171,21 @@ void SelfCollisionDetector::hashEdges() {
     }
     // Every bucket lists its edges in edge order: the edge-edge search finds an edge's partners by a binary
     // search of each bucket.
-    resetBucketStarts(edgeBucketStarts);
+    resetThreadStarts();
     edgeBucketFill.fill<Array<int>>(
         edgeBuckets.get(), grid.bucketsInUse(), edgeCount,
         [this](int e, const auto& enter) {
             if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
                 edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);
+                std::uint8_t* const starts = threadStartsOf(omp_get_thread_num());
                 grid.forEachBucketAndFirsts(edgeRecords[e].cellRange, [&](int b, int firsts) {
                     enter(b);
-                    addStarts(edgeBucketStarts[b], firsts);
+                    starts[b] |= kSubsetsOf[firsts];
                 });
             }
         },
         [](int, int) { return true; });
+    mergeThreadStarts(edgeBucketStarts);
 }
 
 // A walk meets a partner first on each axis either in its own first column or in the partner's: so where a
@@ -202,7 +193,31 @@ void SelfCollisionDetector::hashEdges() {
 // axes can be new to it, and the pair search skips the buckets that hold none. The fills record, per
 // bucket, the sets of axes on which its entries start there. This holds only while a bucket stands for one
 // cell; with more cells than buckets nothing is skipped.
-void SelfCollisionDetector::resetBucketStarts(std::vector<std::uint8_t>& starts) {
+void SelfCollisionDetector::resetThreadStarts() {
     bucketStartsKnown = grid.cellsAreBuckets();
-    std::fill_n(starts.begin(), grid.bucketsInUse(), std::uint8_t{0});
+    const std::size_t row = static_cast<std::size_t>(grid.hashSize);
+    const int threads = omp_get_max_threads();
+    if (threadStarts.size() < row * threads) {
+        threadStarts.resize(row * threads);
+    }
+    const int used = grid.bucketsInUse();
+#pragma omp parallel for schedule(static) if (threads > 1 && used >= kMinParallelCount)
+    for (int t = 0; t < threads; ++t) {
+        std::fill_n(threadStartsOf(t), used, std::uint8_t{0});
+    }
+}
+
+// Each bucket's sets are the union of what every thread's elements marked in it: the same on any number of
+// threads.
+void SelfCollisionDetector::mergeThreadStarts(std::vector<std::uint8_t>& starts) const {
+    const int threads = omp_get_max_threads();
+    const int used = grid.bucketsInUse();
+#pragma omp parallel for schedule(static) if (used >= kMinParallelCount)
+    for (int b = 0; b < used; ++b) {
+        std::uint8_t sets = 0;
+        for (int t = 0; t < threads; ++t) {
+            sets |= threadStarts[static_cast<std::size_t>(t) * static_cast<std::size_t>(grid.hashSize) + b];
+        }
+        starts[b] = sets;
+    }
 }
