@@ -153,7 +153,7 @@ private:
         return threadStarts.data() +
                static_cast<std::size_t>(thread) * static_cast<std::size_t>(grid.hashSize);
     }
-    void mergeThreadStarts(std::vector<std::uint8_t>& starts) const;
+    void mergeThreadStarts(std::vector<std::uint8_t>& starts);
 
     // Stages of findProximityPairs.
     void proximity_test();

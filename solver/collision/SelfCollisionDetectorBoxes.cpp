@@ -20,6 +20,8 @@ namespace {
 
 // Vertices and edges per chunk of their box loops, which share the team with the grid's serial sum.
 constexpr int kBoxChunk = 1024;
+// Buckets per block of the merge of the threads' start sets.
+constexpr int kStartsBlock = 4096;
 
 // For a set of axes S (axis a as bit a), the mask of all its subsets: bit s is set for every s within S.
 constexpr std::array<std::uint8_t, 8> kSubsetsOf = [] {
@@ -208,16 +210,21 @@ void SelfCollisionDetector::resetThreadStarts() {
 }
 
 // Each bucket's sets are the union of what every thread's elements marked in it: the same on any number of
-// threads.
-void SelfCollisionDetector::mergeThreadStarts(std::vector<std::uint8_t>& starts) const {
+// threads. Taken in blocks of buckets, row after row, so that the union runs over whole runs of bytes.
+void SelfCollisionDetector::mergeThreadStarts(std::vector<std::uint8_t>& starts) {
     const int threads = omp_get_max_threads();
     const int used = grid.bucketsInUse();
+    const int blocks = (used + kStartsBlock - 1) / kStartsBlock;
 #pragma omp parallel for schedule(static) if (used >= kMinParallelCount)
-    for (int b = 0; b < used; ++b) {
-        std::uint8_t sets = 0;
-        for (int t = 0; t < threads; ++t) {
-            sets |= threadStarts[static_cast<std::size_t>(t) * static_cast<std::size_t>(grid.hashSize) + b];
+    for (int block = 0; block < blocks; ++block) {
+        const int first = block * kStartsBlock;
+        const int end = std::min(used, first + kStartsBlock);
+        std::copy(threadStartsOf(0) + first, threadStartsOf(0) + end, starts.begin() + first);
+        for (int t = 1; t < threads; ++t) {
+            const std::uint8_t* const row = threadStartsOf(t);
+            for (int b = first; b < end; ++b) {
+                starts[b] |= row[b];
+            }
         }
-        starts[b] = sets;
     }
 }
