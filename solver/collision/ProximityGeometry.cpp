@@ -103,27 +103,37 @@ bool vertexTriangleProximity(const Vector3& p0, const Vector3& p1, const Vector3
     return planeDistance <= restDistance;
 }
 
-bool edgeEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double thickness,
-                       EdgeProximity& result) {
-    const Vector3 dA = a.end - a.start;
-    const Vector3 dB = b.end - b.start;
-    // Each length is a square root, needed again by a clamped skew test: taken once here.
-    const double lengthA = length(dA);
-    const double lengthB = length(dB);
-    const Vector3 across = cross(unitOrZero(dA, lengthA), unitOrZero(dB, lengthB));
-    // A sum of squares is zero exactly when its square root is: the length itself is not needed.
-    return dot(across, across) == 0.0 ? parallelEdgeProximity(a, b, thickness, result)
-                                      : skewEdgeProximity(a, b, lengthA, lengthB, thickness, result);
+SegmentMeasure measureSegment(const Vector3& start, const Vector3& end) {
+    SegmentMeasure measure;
+    measure.direction = end - start;
+    measure.squaredLength = dot(measure.direction, measure.direction);
+    measure.length = std::sqrt(measure.squaredLength);
+    measure.unit = unitOrZero(measure.direction, measure.length);
+    return measure;
 }
 
-bool skewEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double lengthA, double lengthB,
-                       double thickness, EdgeProximity& result) {
-    const Vector3 dA = a.end - a.start;
-    const Vector3 dB = b.end - b.start;
+bool edgeEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double thickness,
+                       EdgeProximity& result) {
+    return edgeEdgeProximity(a, measureSegment(a.start, a.end), b, measureSegment(b.start, b.end), thickness,
+                             result);
+}
+
+bool edgeEdgeProximity(const FactoredSegment& a, const SegmentMeasure& measureA, const FactoredSegment& b,
+                       const SegmentMeasure& measureB, double thickness, EdgeProximity& result) {
+    const Vector3 across = cross(measureA.unit, measureB.unit);
+    // A sum of squares is zero exactly when its square root is: the length itself is not needed.
+    return dot(across, across) == 0.0 ? parallelEdgeProximity(a, b, thickness, result)
+                                      : skewEdgeProximity(a, measureA, b, measureB, thickness, result);
+}
+
+bool skewEdgeProximity(const FactoredSegment& a, const SegmentMeasure& measureA, const FactoredSegment& b,
+                       const SegmentMeasure& measureB, double thickness, EdgeProximity& result) {
+    const Vector3& dA = measureA.direction;
+    const Vector3& dB = measureB.direction;
     const Vector3 w = b.start - a.start;
-    const double aa = dot(dA, dA);
+    const double aa = measureA.squaredLength;
     const double ab = dot(dA, dB);
-    const double bb = dot(dB, dB);
+    const double bb = measureB.squaredLength;
     const double aw = dot(dA, w);
     const double bw = dot(dB, w);
     const double k = aa * bb - ab * ab;
@@ -137,17 +147,17 @@ bool skewEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, doubl
 
     double sOut = s;
     double tOut = t;
-    Vector3 p = pointAt(a, s);
-    Vector3 q = pointAt(b, t);
+    Vector3 p = a.start + s * dA;
+    Vector3 q = b.start + t * dB;
     if (gs != 0.0 || gt != 0.0) {
-        if (std::abs(gs * lengthA) >= std::abs(gt * lengthB)) {
+        if (std::abs(gs * measureA.length) >= std::abs(gt * measureB.length)) {
             sOut = gs > 0.0 ? 1.0 : 0.0;
             p = gs > 0.0 ? a.end : a.start;
-            tOut = segmentClosestPoints(a.start, a.end, b.start, b.end, lengthA, lengthB, s, t, q);
+            tOut = segmentClosestPoints(measureA, b.start, b.end, measureB, s, t, q);
         } else {
             tOut = gt > 0.0 ? 1.0 : 0.0;
             q = gt > 0.0 ? b.end : b.start;
-            sOut = segmentClosestPoints(b.start, b.end, a.start, a.end, lengthB, lengthA, t, s, p);
+            sOut = segmentClosestPoints(measureB, a.start, a.end, measureA, t, s, p);
         }
     }
     if (acceptAt(p, q, sOut, tOut, rest, result)) {
@@ -203,12 +213,11 @@ bool parallelEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, d
     return distance <= result.restDistance;
 }
 
-double segmentClosestPoints(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1,
-                            double lengthP, double lengthQ, double a, double b, Vector3& point) {
-    const Vector3 dP = p1 - p0;
-    const Vector3 dQ = q1 - q0;
-    const Vector3 shift = a > 0.0 ? (1.0 - a) * dP : a < 0.0 ? -a * dQ : Vector3{};
-    const double c = b + dot(shift, unitOrZero(dP, lengthP)) / lengthQ;
+double segmentClosestPoints(const SegmentMeasure& p, const Vector3& q0, const Vector3& q1,
+                            const SegmentMeasure& q, double a, double b, Vector3& point) {
+    const Vector3& dQ = q.direction;
+    const Vector3 shift = a > 0.0 ? (1.0 - a) * p.direction : a < 0.0 ? -a * dQ : Vector3{};
+    const double c = b + dot(shift, p.unit) / q.length;
     if (c >= 1.0) {
         point = q1;
         return 1.0;

@@ -23,6 +23,17 @@ struct FactoredSegment {
     double endFactor = 1.0;
 };
 
+// What the edge-edge test needs of a segment alone: its direction (end - start), squared length, length
+// and unit direction (the direction itself when of no length). A detector takes them once per edge and step
+// rather than once per pair that edge takes part in.
+struct SegmentMeasure {
+    Vector3 direction;
+    Vector3 unit;
+    double squaredLength = 0.0;
+    double length = 0.0;
+};
+SegmentMeasure measureSegment(const Vector3& start, const Vector3& end);
+
 // What an edge-edge test found: the parameters of the two closest points (s on the first segment, t on
 // the second, 0 at a segment's start and 1 at its end) and the pair's rest distance.
 struct EdgeProximity {
@@ -35,21 +46,23 @@ struct EdgeProximity {
 // segment of no length included), the skew test otherwise.
 bool edgeEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double thickness,
                        EdgeProximity& result);
+// The same with each segment's measureSegment(start, end) already taken.
+bool edgeEdgeProximity(const FactoredSegment& a, const SegmentMeasure& measureA, const FactoredSegment& b,
+                       const SegmentMeasure& measureB, double thickness, EdgeProximity& result);
 // The closest points of the two lines; a parameter that falls outside its segment is clamped on the
 // segment with the larger excess in length, and the other follows by segmentClosestPoints. The rest
 // distance interpolates the factors at the unclamped parameters. On rejection both parameters are 0.
-// `lengthA` and `lengthB` are the segments' lengths, exactly as length(end - start) gives them.
-bool skewEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double lengthA, double lengthB,
-                       double thickness, EdgeProximity& result);
+bool skewEdgeProximity(const FactoredSegment& a, const SegmentMeasure& measureA, const FactoredSegment& b,
+                       const SegmentMeasure& measureB, double thickness, EdgeProximity& result);
 // Parallel segments: the distance of the two lines, then the middle of their overlap, or the nearest
 // endpoints when B lies wholly before or beyond A. A segment of no length is measured as a point against
 // the other segment.
 bool parallelEdgeProximity(const FactoredSegment& a, const FactoredSegment& b, double thickness,
                            EdgeProximity& result);
 
-// The point of S2 = (q0, q1) that follows when the closest point of S1 = (p0, p1) moves from parameter a to
-// its nearest end, starting from parameter b on S2: returns the parameter on S2, clamped to [0, 1], and
-// writes its point. A parameter that is not a number gives the midpoint, 0.5. `lengthP` and `lengthQ` are
-// the segments' lengths, exactly as length(p1 - p0) and length(q1 - q0) give them.
-double segmentClosestPoints(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1,
-                            double lengthP, double lengthQ, double a, double b, Vector3& point);
+// The point of S2 = (q0, q1) that follows when the closest point of S1 (measured as p) moves from parameter
+// a to its nearest end, starting from parameter b on S2: returns the parameter on S2, clamped to [0, 1], and
+// writes its point. A parameter that is not a number gives the midpoint, 0.5. `q` is
+// measureSegment(q0, q1).
+double segmentClosestPoints(const SegmentMeasure& p, const Vector3& q0, const Vector3& q1,
+                            const SegmentMeasure& q, double a, double b, Vector3& point);

@@ -26,6 +26,7 @@ void SelfCollisionDetector::initialize(int N, const double* initialPositions, in
     triangleBoxes.assign(t, Aabb{});
     edgeBoxes.assign(e, Aabb{});
     vertexBoxes.assign(n, Aabb{});
+    edgeMeasures.assign(e, SegmentMeasure{});
     vertexRecords.reset(new SelfVertexRecord[n]);
     edgeRecords.reset(new SelfEdgeRecord[e]);
     triangleRecords.reset(new SelfTriangleRecord[t]);
@@ -87,6 +88,9 @@ void SelfCollisionDetector::setHashSize(int size) {
     grid.hashSize = std::max(size, 0);
     vertexBuckets.reset(size > 0 ? new Array<int>[static_cast<std::size_t>(size)] : nullptr);
     edgeBuckets.reset(size > 0 ? new Array<int>[static_cast<std::size_t>(size)] : nullptr);
+    vertexBucketStarts.assign(static_cast<std::size_t>(grid.hashSize), 0);
+    edgeBucketStarts.assign(static_cast<std::size_t>(grid.hashSize), 0);
+    bucketStartsKnown = false;
 }
 
 bool SelfCollisionDetector::isVertexInProximity(int v) const {

@@ -6,6 +6,7 @@
 #include "solver/Array.h"
 #include "solver/collision/Aabb.h"
 #include "solver/collision/OrderedBucketFill.h"
+#include "solver/collision/ProximityGeometry.h"
 #include "solver/collision/SelfCollisionRecords.h"
 #include "solver/collision/UniformGrid.h"
 #include "solver/collision/VertexSet.h"
@@ -92,9 +93,19 @@ public:
     std::vector<Aabb> triangleBoxes;
     std::vector<Aabb> edgeBoxes;
     std::vector<Aabb> vertexBoxes;
+    // Each edge's direction and lengths in this step's positions, for the edge-edge tests.
+    std::vector<SegmentMeasure> edgeMeasures;
     UniformGrid grid;
     std::unique_ptr<Array<int>[]> vertexBuckets;
     std::unique_ptr<Array<int>[]> edgeBuckets;
+    // Per bucket, the sets of axes on all of which some entry's walk starts in that bucket's cell: bit s
+    // for the set s (axis a as bit a). Known only while every cell has a bucket of its own.
+    std::vector<std::uint8_t> vertexBucketStarts;
+    std::vector<std::uint8_t> edgeBucketStarts;
+    bool bucketStartsKnown = false;
+    // The same sets as each thread's elements mark them while entering their buckets, one row of hashSize
+    // per thread, merged into the two tables after each fill: threads never write one byte.
+    std::vector<std::uint8_t> threadStarts;
     // Fill the buckets on every thread, each bucket in element order.
     OrderedBucketFill vertexBucketFill;
     OrderedBucketFill edgeBucketFill;
@@ -137,12 +148,24 @@ private:
     void hashVertices();
     void hashEdges();
     void resetBuckets(Array<int>* buckets);
+    void resetThreadStarts();
+    std::uint8_t* threadStartsOf(int thread) {
+        return threadStarts.data() +
+               static_cast<std::size_t>(thread) * static_cast<std::size_t>(grid.hashSize);
+    }
+    void mergeThreadStarts(std::vector<std::uint8_t>& starts);
 
     // Stages of findProximityPairs.
     void proximity_test();
     void resetPairLists();
+    void measureEdges();
     void vertexTriangleProximityInCells(int t, const VisitStamps::Visitor& visit);
     void edgeEdgeProximityInCells(int e, const VisitStamps::Visitor& visit);
+    // False when no partner in the bucket can be new to a walk that is on its first column only on the
+    // axes `firsts` (see resetThreadStarts). Inline: every walk asks it of every cell.
+    bool mayMeetFirst(const std::vector<std::uint8_t>& starts, int bucket, int firsts) const {
+        return !bucketStartsKnown || ((starts[bucket] >> (~firsts & 7)) & 1) != 0;
+    }
 
     // Forgets every intersection, path and label, for a new mesh.
     void resetIntersectionAnalysis();

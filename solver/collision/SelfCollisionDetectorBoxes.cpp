@@ -10,6 +10,8 @@
 #include "solver/collision/SelfCollisionDetector.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "solver/ClothSolver.h"
 #include "solver/ParallelLoops.h"
@@ -18,6 +20,21 @@ namespace {
 
 // Vertices and edges per chunk of their box loops, which share the team with the grid's serial sum.
 constexpr int kBoxChunk = 1024;
+// Buckets per block of the merge of the threads' start sets.
+constexpr int kStartsBlock = 4096;
+
+// For a set of axes S (axis a as bit a), the mask of all its subsets: bit s is set for every s within S.
+constexpr std::array<std::uint8_t, 8> kSubsetsOf = [] {
+    std::array<std::uint8_t, 8> subsets{};
+    for (int set = 0; set < 8; ++set) {
+        for (int s = 0; s < 8; ++s) {
+            if ((s & ~set) == 0) {
+                subsets[set] |= static_cast<std::uint8_t>(1 << s);
+            }
+        }
+    }
+    return subsets;
+}();
 
 } // namespace
 
@@ -130,14 +147,20 @@ void SelfCollisionDetector::hashVertices() {
     // Only the buckets that cells map onto can receive a vertex (the others were emptied above), and the
     // fill shares them out among the threads: naming all of them would leave the threads given only unused
     // buckets with nothing to do when the grid has fewer cells than buckets.
+    resetThreadStarts();
     vertexBucketFill.fill<Array<int>>(
         vertexBuckets.get(), grid.bucketsInUse(), vertexCount,
         [this](int v, const auto& enter) {
             if (vertexTakesPart(v) && vertexBoxes[v].overlaps(grid.bounds)) {
-                grid.forEachBucket(grid.rangeOf(vertexBoxes[v]), enter);
+                std::uint8_t* const starts = threadStartsOf(omp_get_thread_num());
+                grid.forEachBucketAndFirsts(grid.rangeOf(vertexBoxes[v]), [&](int b, int firsts) {
+                    enter(b);
+                    starts[b] |= kSubsetsOf[firsts];
+                });
             }
         },
         [](int, int) { return true; });
+    mergeThreadStarts(vertexBucketStarts);
 }
 
 void SelfCollisionDetector::hashEdges() {
@@ -150,13 +173,58 @@ void SelfCollisionDetector::hashEdges() {
     }
     // Every bucket lists its edges in edge order: the edge-edge search finds an edge's partners by a binary
     // search of each bucket.
+    resetThreadStarts();
     edgeBucketFill.fill<Array<int>>(
         edgeBuckets.get(), grid.bucketsInUse(), edgeCount,
         [this](int e, const auto& enter) {
             if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
                 edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);
-                grid.forEachBucket(edgeRecords[e].cellRange, enter);
+                std::uint8_t* const starts = threadStartsOf(omp_get_thread_num());
+                grid.forEachBucketAndFirsts(edgeRecords[e].cellRange, [&](int b, int firsts) {
+                    enter(b);
+                    starts[b] |= kSubsetsOf[firsts];
+                });
             }
         },
         [](int, int) { return true; });
+    mergeThreadStarts(edgeBucketStarts);
+}
+
+// A walk meets a partner first on each axis either in its own first column or in the partner's: so where a
+// walk has left its first column on some axes, only partners whose walks start in that cell on all those
+// axes can be new to it, and the pair search skips the buckets that hold none. The fills record, per
+// bucket, the sets of axes on which its entries start there. This holds only while a bucket stands for one
+// cell; with more cells than buckets nothing is skipped.
+void SelfCollisionDetector::resetThreadStarts() {
+    bucketStartsKnown = grid.cellsAreBuckets();
+    const std::size_t row = static_cast<std::size_t>(grid.hashSize);
+    const int threads = omp_get_max_threads();
+    if (threadStarts.size() < row * threads) {
+        threadStarts.resize(row * threads);
+    }
+    const int used = grid.bucketsInUse();
+#pragma omp parallel for schedule(static) if (threads > 1 && used >= kMinParallelCount)
+    for (int t = 0; t < threads; ++t) {
+        std::fill_n(threadStartsOf(t), used, std::uint8_t{0});
+    }
+}
+
+// Each bucket's sets are the union of what every thread's elements marked in it: the same on any number of
+// threads. Taken in blocks of buckets, row after row, so that the union runs over whole runs of bytes.
+void SelfCollisionDetector::mergeThreadStarts(std::vector<std::uint8_t>& starts) {
+    const int threads = omp_get_max_threads();
+    const int used = grid.bucketsInUse();
+    const int blocks = (used + kStartsBlock - 1) / kStartsBlock;
+#pragma omp parallel for schedule(static) if (used >= kMinParallelCount)
+    for (int block = 0; block < blocks; ++block) {
+        const int first = block * kStartsBlock;
+        const int end = std::min(used, first + kStartsBlock);
+        std::copy(threadStartsOf(0) + first, threadStartsOf(0) + end, starts.begin() + first);
+        for (int t = 1; t < threads; ++t) {
+            const std::uint8_t* const row = threadStartsOf(t);
+            for (int b = first; b < end; ++b) {
+                starts[b] |= row[b];
+            }
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // Stages of findProximityPairs (all in this file):
 //   clear the proximity flags and the pair lists   resetPairLists
 //   vertex-triangle pass, per triangle              vertexTriangleProximityInCells
+//   edge directions and lengths, per edge           measureEdges
 //   edge-edge pass, per edge                        edgeEdgeProximityInCells
 #include "solver/collision/SelfCollisionDetector.h"
 
@@ -63,6 +64,7 @@ void SelfCollisionDetector::proximity_test() {
             vertexTriangleProximityInCells(t, visitStamps.start(omp_get_thread_num()));
         }
     }
+    measureEdges();
 #pragma omp parallel for schedule(dynamic, kPairChunk) if (edgeCount >= kMinParallelCount)
     for (int e = 0; e < edgeCount; ++e) {
         if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
@@ -85,6 +87,15 @@ void SelfCollisionDetector::resetPairLists() {
     }
 }
 
+// Every edge-edge test of an edge would otherwise take its direction and lengths again.
+void SelfCollisionDetector::measureEdges() {
+    const double* x = positions.data();
+#pragma omp parallel for schedule(static) if (edgeCount >= kMinParallelCount)
+    for (int e = 0; e < edgeCount; ++e) {
+        edgeMeasures[e] = measureSegment(Vector3::at(x, edges[2 * e]), Vector3::at(x, edges[2 * e + 1]));
+    }
+}
+
 // An element meets a partner once in every cell the two share. Only the first meeting goes on to the box
 // test and the rest: the tests depend on the pair alone, so a later meeting would decide the same, and the
 // partners keep the order in which the element's cells first meet them.
@@ -96,19 +107,28 @@ void SelfCollisionDetector::vertexTriangleProximityInCells(int t, const VisitSta
     const Aabb* const boxes = vertexBoxes.data();
     SelfTriangleRecord& record = triangleRecords[t];
     const int cloth = owner->vertexCloth[corner[0]];
-    grid.forEachBucket(record.cellRange, [&](int b) {
+    grid.forEachBucketAndFirsts(record.cellRange, [&](int b, int firsts) {
+        if (!mayMeetFirst(vertexBucketStarts, b, firsts)) {
+            return;
+        }
         const Array<int>& bucket = vertexBuckets[b];
         const int* const candidates = bucket.items();
         const int count = bucket.count();
         for (int k = 0; k < count; ++k) {
             const int v = candidates[k];
             // The box test before the table lookups: it turns most candidates away, and they cost more.
+            // The cloth relation is asked here rather than through the solver's selfVertexTriangleEnabled,
+            // an out-of-line call per candidate, with the triangle's cloth read once.
             if (!visit.firstMeeting(v) || !box.overlaps(boxes[v]) || !owner->selfCollisionVertexFlags[v] ||
-                v == corner[0] || v == corner[1] || v == corner[2] ||
-                !owner->selfVertexTriangleEnabled(v, t) || !regionAllows(regions, regions[v], corner, 3)) {
+                v == corner[0] || v == corner[1] || v == corner[2]) {
                 continue;
             }
-            const double* const factor = pairFactors(owner->vertexCloth[v] == cloth);
+            const int vertexCloth = owner->vertexCloth[v];
+            if (!owner->clothRelations.allows(vertexCloth, cloth) ||
+                !regionAllows(regions, regions[v], corner, 3)) {
+                continue;
+            }
+            const double* const factor = pairFactors(vertexCloth == cloth);
             double weights[3];
             double rest = 0.0;
             if (!vertexTriangleProximity(Vector3::at(x, corner[0]), Vector3::at(x, corner[1]),
@@ -133,7 +153,11 @@ void SelfCollisionDetector::edgeEdgeProximityInCells(int e, const VisitStamps::V
     const Aabb box = edgeBoxes[e];
     const Aabb* const boxes = edgeBoxes.data();
     ProximityPairs& pairs = edgeRecords[e].pairs;
-    grid.forEachBucket(edgeRecords[e].cellRange, [&](int b) {
+    const int cloth = owner->vertexCloth[ends[0]];
+    grid.forEachBucketAndFirsts(edgeRecords[e].cellRange, [&](int b, int firsts) {
+        if (!mayMeetFirst(edgeBucketStarts, b, firsts)) {
+            return;
+        }
         const Array<int>& candidates = edgeBuckets[b];
         // hashEdges fills every bucket in edge order, so the partners past e, the only ones e pairs with,
         // start where the bucket passes e.
@@ -143,19 +167,23 @@ void SelfCollisionDetector::edgeEdgeProximityInCells(int e, const VisitStamps::V
             const int g = *partner;
             const int* other = &edges[2 * g];
             if (!visit.firstMeeting(g) || !box.overlaps(boxes[g]) || !owner->selfCollisionEdgeFlags[g] ||
-                other[0] == ends[0] || other[0] == ends[1] || other[1] == ends[0] || other[1] == ends[1] ||
-                !owner->selfEdgeEdgeEnabled(g, e) || !regionAllows(regions, regions[other[0]], ends, 2) ||
+                other[0] == ends[0] || other[0] == ends[1] || other[1] == ends[0] || other[1] == ends[1]) {
+                continue;
+            }
+            // As in the vertex pass: the relation of the two edges' first ends, without the solver's call.
+            const int otherCloth = owner->vertexCloth[other[0]];
+            if (!owner->clothRelations.allows(otherCloth, cloth) ||
+                !regionAllows(regions, regions[other[0]], ends, 2) ||
                 !regionAllows(regions, regions[other[1]], ends, 2)) {
                 continue;
             }
-            const double* const factor =
-                pairFactors(owner->vertexCloth[other[0]] == owner->vertexCloth[ends[0]]);
+            const double* const factor = pairFactors(otherCloth == cloth);
             const FactoredSegment a{Vector3::at(x, ends[0]), Vector3::at(x, ends[1]), factor[ends[0]],
                                     factor[ends[1]]};
             const FactoredSegment b{Vector3::at(x, other[0]), Vector3::at(x, other[1]), factor[other[0]],
                                     factor[other[1]]};
             EdgeProximity found;
-            if (edgeEdgeProximity(a, b, thickness, found)) {
+            if (edgeEdgeProximity(a, edgeMeasures[e], b, edgeMeasures[g], thickness, found)) {
                 const double weights[4] = {found.t, 1.0 - found.t, found.s, 1.0 - found.s};
                 pairs.append(g, weights, found.restDistance);
             }

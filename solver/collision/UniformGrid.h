@@ -72,9 +72,20 @@ struct UniformGrid {
     // positive). Inline: the collider elements' cell walks ask it of every cell they pass through.
     int bucketOf(int i, int j, int k) const { return wrappedBucket(wrap(i, 0), wrap(j, 1), wrap(k, 2)); }
 
+    // Whether every cell has a bucket of its own (bucket = cell index), so that a bucket holds only the
+    // elements whose walks pass through that one cell.
+    bool cellsAreBuckets() const { return std::int64_t{dims[0]} * dims[1] * dims[2] <= hashSize; }
+    // The column on `axis` at which a walk over `range` starts.
+    int firstColumn(const CellRange& range, int axis) const { return wrap(range[axis], axis); }
+
     // Calls visit(bucket) for every cell of the range, i outermost, k innermost; an axis whose range spans
     // more than the grid visits each wrapped column once.
     template <typename Visit> void forEachBucket(const CellRange& range, Visit visit) const {
+        forEachBucketAndFirsts(range, [&visit](int bucket, int) { visit(bucket); });
+    }
+    // The same walk calling visit(bucket, firsts): bit a of firsts is set while the walk is on its first
+    // column of axis a.
+    template <typename Visit> void forEachBucketAndFirsts(const CellRange& range, Visit visit) const {
         int first[3];
         int count[3];
         for (int a = 0; a < 3; ++a) {
@@ -87,16 +98,18 @@ struct UniformGrid {
         }
         // Wrapped by comparison rather than division, and hashed by division only when the grid has more
         // cells than buckets: every element of every step walks its cells here.
-        const bool cellsAreBuckets = std::int64_t{dims[0]} * dims[1] * dims[2] <= hashSize;
+        const bool ownBuckets = cellsAreBuckets();
         int i = first[0];
         for (int ci = 0; ci < count[0]; ++ci) {
             int j = first[1];
             for (int cj = 0; cj < count[1]; ++cj) {
                 const std::int64_t row = (std::int64_t{i} * dims[1] + j) * dims[2];
+                const int rowFirsts = (ci == 0 ? 1 : 0) | (cj == 0 ? 2 : 0);
                 int k = first[2];
                 for (int ck = 0; ck < count[2]; ++ck) {
                     const std::int64_t cell = row + k;
-                    visit(static_cast<int>(cellsAreBuckets ? cell : cell % hashSize));
+                    visit(static_cast<int>(ownBuckets ? cell : cell % hashSize),
+                          rowFirsts | (ck == 0 ? 4 : 0));
                     k = nextWrapped(k, 2);
                 }
                 j = nextWrapped(j, 1);

@@ -148,20 +148,20 @@ TEST(EdgeEdgeProximity, NonFiniteSegmentsAreNeverNear) {
 }
 
 TEST(SegmentClosestPoints, ClampsAndWritesThePointItReturns) {
-    const Vector3 p0{0, 0, 0};
-    const Vector3 p1{1, 0, 0};
+    const SegmentMeasure p = measureSegment({0, 0, 0}, {1, 0, 0});
     const Vector3 q0{0, 0, 1};
     const Vector3 q1{2, 0, 1};
+    const SegmentMeasure q = measureSegment(q0, q1);
     Vector3 point;
-    EXPECT_DOUBLE_EQ(segmentClosestPoints(p0, p1, q0, q1, 1.0, 2.0, 1.5, 0.5, point), 0.25);
+    EXPECT_DOUBLE_EQ(segmentClosestPoints(p, q0, q1, q, 1.5, 0.5, point), 0.25);
     EXPECT_DOUBLE_EQ(point.x, 0.5);
-    EXPECT_EQ(segmentClosestPoints(p0, p1, q0, q1, 1.0, 2.0, 0.0, 1.7, point), 1.0);
+    EXPECT_EQ(segmentClosestPoints(p, q0, q1, q, 0.0, 1.7, point), 1.0);
     EXPECT_EQ(point.x, q1.x);
-    EXPECT_EQ(segmentClosestPoints(p0, p1, q0, q1, 1.0, 2.0, 0.0, -0.2, point), 0.0);
+    EXPECT_EQ(segmentClosestPoints(p, q0, q1, q, 0.0, -0.2, point), 0.0);
     EXPECT_EQ(point.x, q0.x);
     // A second segment of no length gives 0 / 0: the midpoint, written like every other result.
     point = {9, 9, 9};
-    EXPECT_EQ(segmentClosestPoints(p0, p1, q0, q0, 1.0, 0.0, 0.0, 0.3, point), 0.5);
+    EXPECT_EQ(segmentClosestPoints(p, q0, q0, measureSegment(q0, q0), 0.0, 0.3, point), 0.5);
     EXPECT_EQ(point.x, q0.x);
     EXPECT_EQ(point.z, q0.z);
 }

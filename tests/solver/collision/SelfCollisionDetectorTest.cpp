@@ -122,6 +122,68 @@ TEST_P(GridCompleteness, PartnersAreListedInTheOrderTheElementsCellsFirstOfferTh
     }
 }
 
+// Held cloth stays out of the grid, so a held band at the high end of an axis leaves elements whose ranges
+// run past the grid's far face and wrap onto its first columns: there a walk's first column on an axis is
+// not its lowest, and every bucket still stands for one cell. The pair search must still find and order
+// exactly the pairs it finds without wrapping.
+TEST(SelfCollisionDetector, RangesWrappingPastTheFarFaceKeepEveryPairInOrder) {
+    struct HeldBand {
+        const char* name;
+        int axis;
+        double from;
+    };
+    const HeldBand bands[] = {{"far end held", 2, 0.75}, {"fold held", 0, 0.4}};
+    for (const HeldBand& band : bands) {
+        ClothSolver solver;
+        prepareDetector(solver, foldedCrumpledSheet(kSide, 41, 0.6));
+        const std::vector<double>& x = solver.positionBuffers[solver.currentBuffer];
+        for (int v = 0; v < solver.vertexCount; ++v) {
+            solver.constraintFlag[v] = x[3 * v + band.axis] > band.from ? 1 : 0;
+        }
+        detect(solver);
+        const SelfCollisionDetector& detector = solver.detector;
+        ASSERT_TRUE(detector.grid.cellsAreBuckets()) << band.name;
+        bool wraps = false;
+        for (int e = 0; e < solver.edgeCount; ++e) {
+            const CellRange& range = detector.edgeRecords[e].cellRange;
+            wraps = wraps || (detector.edgeBoxes[e].overlaps(detector.gridBox()) &&
+                              range[3 + band.axis] >= detector.grid.dims[band.axis]);
+        }
+        ASSERT_TRUE(wraps) << band.name << ": some edge must wrap";
+
+        EXPECT_EQ(sorted(listedVertexTrianglePairs(solver)), allVertexTrianglePairs(solver)) << band.name;
+        EXPECT_EQ(sorted(listedEdgeEdgePairs(solver)), allEdgeEdgePairs(solver)) << band.name;
+        for (int t = 0; t < solver.triangleCount; ++t) {
+            const ProximityPairs& listed = detector.triangleRecords[t].pairs;
+            ASSERT_EQ(partnersOf(listed),
+                      firstOfferOrder(detector.grid, detector.triangleRecords[t].cellRange,
+                                      detector.vertexBuckets.get(), listed, 0))
+                << band.name << ", triangle " << t;
+        }
+        for (int e = 0; e < solver.edgeCount; ++e) {
+            const ProximityPairs& listed = detector.edgeRecords[e].pairs;
+            ASSERT_EQ(partnersOf(listed), firstOfferOrder(detector.grid, detector.edgeRecords[e].cellRange,
+                                                          detector.edgeBuckets.get(), listed, e + 1))
+                << band.name << ", edge " << e;
+        }
+    }
+}
+
+// The edge-edge tests read each edge's direction and lengths as taken for the current step: after the cloth
+// moves, the pairs must be those of its new positions, never of the step before.
+TEST(SelfCollisionDetector, PairsFollowTheCurrentPositionsFromStepToStep) {
+    ClothSolver solver;
+    prepareDetector(solver, foldedCrumpledSheet(kSide, 31, 0.4));
+    ASSERT_GT(listedEdgeEdgePairs(solver).size(), 100u);
+    const std::vector<double> moved = foldedCrumpledSheet(kSide, 32, 1.5).positions;
+    std::vector<double>& x = solver.positionBuffers[solver.currentBuffer];
+    ASSERT_EQ(moved.size(), x.size());
+    x = moved;
+    detect(solver);
+    EXPECT_EQ(sorted(listedEdgeEdgePairs(solver)), allEdgeEdgePairs(solver));
+    EXPECT_EQ(sorted(listedVertexTrianglePairs(solver)), allVertexTrianglePairs(solver));
+}
+
 INSTANTIATE_TEST_SUITE_P(CrumpledSheets, GridCompleteness,
                          testing::Values(GridCase{1, 0.4, 0}, GridCase{2, 1.5, 0}, GridCase{3, 0.4, 7},
                                          GridCase{4, 3.0, 7}, GridCase{5, 0.0, 0}));
@@ -194,6 +256,13 @@ TEST(SelfCollisionDetector, RelationsSwitchCollisionBetweenClothsAndWithin) {
         EXPECT_TRUE(cloths.count({0, 1}) + cloths.count({1, 0}) > 0) << "pairs between the cloths";
     }
     EXPECT_EQ(sorted(listedVertexTrianglePairs(solver)), allVertexTrianglePairs(solver));
+
+    // A one-way table: a row names the partner's cloth, so cloth 0 pairs with cloth 1 only as the heading
+    // element. Both pair kinds must ask it exactly as the exhaustive search does.
+    solver.clothRelations.replace({{true, true}, {false, true}});
+    detect(solver);
+    EXPECT_EQ(sorted(listedVertexTrianglePairs(solver)), allVertexTrianglePairs(solver));
+    EXPECT_EQ(sorted(listedEdgeEdgePairs(solver)), allEdgeEdgePairs(solver));
 
     // A short row or a missing one lets the pair collide.
     solver.clothRelations.replace({{false}});

@@ -171,7 +171,7 @@ TEST(UniformGrid, TheBucketsInUseAreExactlyThoseTheCellsMapOnto) {
 TEST(UniformGrid, AWalkVisitsTheBucketOfEachCellOfItsRangeInOrder) {
     // Grids with fewer buckets than cells and with more, up to the largest grid, ranges inside, wrapping,
     // below 0 and longer than the grid: the walk gives bucketOf of each cell, i outermost, each wrapped
-    // column once.
+    // column once, marking the axes on which it is still on its first column, which firstColumn names.
     struct Case {
         double side;
         int hashSize;
@@ -197,15 +197,32 @@ TEST(UniformGrid, AWalkVisitsTheBucketOfEachCellOfItsRangeInOrder) {
                 range[3 + a] = range[a] + length(random);
             }
             std::vector<int> expected;
+            std::vector<int> expectedFirsts;
             for (int i = range[0]; i < range[0] + std::min(range[3] - range[0] + 1, grid.dims[0]); ++i) {
                 for (int j = range[1]; j < range[1] + std::min(range[4] - range[1] + 1, grid.dims[1]); ++j) {
                     for (int k = range[2]; k < range[2] + std::min(range[5] - range[2] + 1, grid.dims[2]);
                          ++k) {
                         expected.push_back(grid.bucketOf(i, j, k));
+                        expectedFirsts.push_back((i == range[0] ? 1 : 0) | (j == range[1] ? 2 : 0) |
+                                                 (k == range[2] ? 4 : 0));
                     }
                 }
             }
             ASSERT_EQ(visits(grid, range), expected) << "hash " << c.hashSize << ", trial " << trial;
+            std::vector<int> buckets;
+            std::vector<int> firsts;
+            grid.forEachBucketAndFirsts(range, [&](int b, int first) {
+                buckets.push_back(b);
+                firsts.push_back(first);
+            });
+            ASSERT_EQ(buckets, expected) << "hash " << c.hashSize << ", trial " << trial;
+            ASSERT_EQ(firsts, expectedFirsts) << "hash " << c.hashSize << ", trial " << trial;
+            if (!expected.empty()) {
+                ASSERT_EQ(grid.bucketOf(grid.firstColumn(range, 0), grid.firstColumn(range, 1),
+                                        grid.firstColumn(range, 2)),
+                          expected.front())
+                    << "hash " << c.hashSize << ", trial " << trial;
+            }
         }
     }
 }
