@@ -149,7 +149,11 @@ private:
     void hashEdges();
     void resetBuckets(Array<int>* buckets);
     void resetThreadStarts();
+    // The thread's row of start sets; none while buckets stand for several cells and nothing is skipped.
     std::uint8_t* threadStartsOf(int thread) {
+        if (!bucketStartsKnown) {
+            return nullptr;
+        }
         return threadStarts.data() +
                static_cast<std::size_t>(thread) * static_cast<std::size_t>(grid.hashSize);
     }

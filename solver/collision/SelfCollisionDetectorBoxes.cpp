@@ -36,6 +36,21 @@ constexpr std::array<std::uint8_t, 8> kSubsetsOf = [] {
     return subsets;
 }();
 
+// Enters an element into the buckets of its cell range; with `starts`, the thread's row of start sets, it
+// also notes in each bucket the axes on which the element's walk starts there.
+template <typename Enter>
+void enterNotingStarts(const UniformGrid& grid, const CellRange& range, std::uint8_t* starts,
+                       const Enter& enter) {
+    if (starts == nullptr) {
+        grid.forEachBucket(range, enter);
+        return;
+    }
+    grid.forEachBucketAndFirsts(range, [&](int b, int firsts) {
+        enter(b);
+        starts[b] |= kSubsetsOf[firsts];
+    });
+}
+
 } // namespace
 
 void SelfCollisionDetector::updateBoxes(const double* currentPositions) {
@@ -152,11 +167,8 @@ void SelfCollisionDetector::hashVertices() {
         vertexBuckets.get(), grid.bucketsInUse(), vertexCount,
         [this](int v, const auto& enter) {
             if (vertexTakesPart(v) && vertexBoxes[v].overlaps(grid.bounds)) {
-                std::uint8_t* const starts = threadStartsOf(omp_get_thread_num());
-                grid.forEachBucketAndFirsts(grid.rangeOf(vertexBoxes[v]), [&](int b, int firsts) {
-                    enter(b);
-                    starts[b] |= kSubsetsOf[firsts];
-                });
+                enterNotingStarts(grid, grid.rangeOf(vertexBoxes[v]), threadStartsOf(omp_get_thread_num()),
+                                  enter);
             }
         },
         [](int, int) { return true; });
@@ -179,11 +191,7 @@ void SelfCollisionDetector::hashEdges() {
         [this](int e, const auto& enter) {
             if (edgeTakesPart(e) && edgeBoxes[e].overlaps(grid.bounds)) {
                 edgeRecords[e].cellRange = grid.rangeOf(edgeBoxes[e]);
-                std::uint8_t* const starts = threadStartsOf(omp_get_thread_num());
-                grid.forEachBucketAndFirsts(edgeRecords[e].cellRange, [&](int b, int firsts) {
-                    enter(b);
-                    starts[b] |= kSubsetsOf[firsts];
-                });
+                enterNotingStarts(grid, edgeRecords[e].cellRange, threadStartsOf(omp_get_thread_num()), enter);
             }
         },
         [](int, int) { return true; });
@@ -194,9 +202,12 @@ void SelfCollisionDetector::hashEdges() {
 // walk has left its first column on some axes, only partners whose walks start in that cell on all those
 // axes can be new to it, and the pair search skips the buckets that hold none. The fills record, per
 // bucket, the sets of axes on which its entries start there. This holds only while a bucket stands for one
-// cell; with more cells than buckets nothing is skipped.
+// cell; with more cells than buckets nothing is noted or skipped.
 void SelfCollisionDetector::resetThreadStarts() {
     bucketStartsKnown = grid.cellsAreBuckets();
+    if (!bucketStartsKnown) {
+        return;
+    }
     const std::size_t row = static_cast<std::size_t>(grid.hashSize);
     const int threads = omp_get_max_threads();
     if (threadStarts.size() < row * threads) {
@@ -212,6 +223,9 @@ void SelfCollisionDetector::resetThreadStarts() {
 // Each bucket's sets are the union of what every thread's elements marked in it: the same on any number of
 // threads. Taken in blocks of buckets, row after row, so that the union runs over whole runs of bytes.
 void SelfCollisionDetector::mergeThreadStarts(std::vector<std::uint8_t>& starts) {
+    if (!bucketStartsKnown) {
+        return;
+    }
     const int threads = omp_get_max_threads();
     const int used = grid.bucketsInUse();
     const int blocks = (used + kStartsBlock - 1) / kStartsBlock;
