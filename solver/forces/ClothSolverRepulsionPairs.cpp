@@ -2,7 +2,7 @@
 // and the same bit for bit on any number of threads; one team of threads runs every stage.
 //
 // Stages of addRepulsionPairs (in this file unless named):
-//   chunks of the walk's elements, as the threads come: their  listChunk, RepulsionSpringChunks.cpp and
+//   chunks of the walk's elements, dealt in index order: their listChunk, RepulsionSpringChunks.cpp and
 //     springs into the chunk's list, each with its pair        the walk's SpringLister
 //     blocks' targets (static entry, own dynamic entry or
 //     diagonal) and its count of dynamic blocks
@@ -228,7 +228,9 @@ void ClothSolver::addRepulsionPairs(int elementCount, RepulsionSpringLister list
     std::size_t added = 0;
 #pragma omp parallel num_threads(team)
     {
-#pragma omp for schedule(dynamic, 1)
+        // Dealt in index order, like the vertex ranges: the elements of a thread's chunks mostly have their
+        // vertices in its own range, so the springs it lists are mostly the ones it adds, still in its cache.
+#pragma omp for schedule(static)
         for (int chunk = 0; chunk < chunkCount; ++chunk) {
             listChunk(*this, listSprings, repulsionChunks, chunk);
         }

@@ -14,11 +14,11 @@ using RepulsionPairList = std::vector<RepulsionPair, DefaultInitAllocator<Repuls
 using RepulsionSpringLister = void (*)(const ClothSolver& solver, int element, RepulsionPairList& springs);
 
 // The springs of one self-contact walk, listed by every thread of a team in walk order. The walk's elements
-// are cut into chunks that the threads take as they come, each listing a chunk's springs into the chunk's
+// are cut into chunks dealt to the threads in index order, each listing a chunk's springs into the chunk's
 // own list; a prefix sum over the chunks then places every chunk's springs and dynamic blocks in the walk,
 // so that the chunks read in order are the walk, the same on any number of threads. A chunk keeps its
-// list's room from walk to walk, whichever thread lists it: a warm step grows no list even when the chunks
-// are dealt to the threads otherwise.
+// list's room from walk to walk, whichever thread lists it: a warm step grows no list even when a team of
+// another size deals the chunks otherwise.
 class RepulsionSpringChunks {
 public:
     static constexpr int kChunkElements = 256;
