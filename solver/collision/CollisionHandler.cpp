@@ -82,6 +82,8 @@ void CollisionHandler::setHashSize(int size) {
           &colliderVertexBuckets, &clothTriangleBuckets}) {
         *table = hashSize > 0 ? freshLists<IntList>(hashSize) : nullptr;
     }
+    involvedBuckets.assign(static_cast<std::size_t>(hashSize), 0);
+    involvedBucketList.clear();
 }
 
 void CollisionHandler::setColliders(const ColliderSet& set) {

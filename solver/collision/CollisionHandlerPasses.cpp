@@ -217,7 +217,11 @@ void CollisionHandler::markCorrected(int v) {
 }
 
 void CollisionHandler::markInvolvedBuckets() {
-    involvedBuckets.assign(static_cast<std::size_t>(hashSize), 0);
+    // The table is sized with the grid's buckets and holds only the marks listed by the pass before: a later
+    // pass clears those, not the whole table.
+    for (const int b : involvedBucketList) {
+        involvedBuckets[static_cast<std::size_t>(b)] = 0;
+    }
     involvedBucketList.clear();
     movedVertexBounds.clear();
     if (passIndex == 0) {
